@@ -1,0 +1,6 @@
+// Version text baked in by the build.
+#include "app/build_info.hpp"
+
+namespace endfall {
+const char* version() { return ENDFALL_VERSION; }
+}

@@ -1,0 +1,65 @@
+// Log sink: a mutex-guarded writer so worker threads (services, audio decoding) can log too.
+#include "engine/device/log.hpp"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine::log {
+namespace {
+
+std::mutex s_mutex;
+level s_threshold = level::info;
+std::FILE* s_file = nullptr;
+
+const char* prefix(level severity)
+{
+    switch (severity) {
+    case level::info: return "info";
+    case level::warning: return "warning";
+    case level::error: return "error";
+    }
+    return "?";
+}
+
+} // namespace
+
+void set_threshold(level value)
+{
+    std::lock_guard lock(s_mutex);
+    s_threshold = value;
+}
+
+level threshold()
+{
+    std::lock_guard lock(s_mutex);
+    return s_threshold;
+}
+
+bool open_file(const char* path)
+{
+    std::lock_guard lock(s_mutex);
+    if (s_file) std::fclose(s_file);
+    s_file = std::fopen(path, "a");
+    return s_file != nullptr;
+}
+
+void close_file()
+{
+    std::lock_guard lock(s_mutex);
+    if (s_file) std::fclose(s_file);
+    s_file = nullptr;
+}
+
+void write(level severity, std::string_view message)
+{
+    std::lock_guard lock(s_mutex);
+    if (severity < s_threshold) return;
+    const int length = static_cast<int>(message.size());
+    std::fprintf(stderr, "%s: %.*s\n", prefix(severity), length, message.data());
+    if (s_file) {
+        std::fprintf(s_file, "%s: %.*s\n", prefix(severity), length, message.data());
+        std::fflush(s_file);
+    }
+}
+
+} // namespace engine::log
