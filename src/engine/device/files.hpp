@@ -1,0 +1,28 @@
+// Whole-file access for user files: exists, read, atomic write, delete. DOES NOT cache anything.
+#pragma once
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine::device {
+
+// Raised when a file cannot be read or written; what() names the path and the reason.
+struct file_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool file_exists(const std::filesystem::path& path);
+
+// The whole file as bytes; throws file_error when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
+// Writes to a temporary file in the same directory, flushes and fsyncs it, then renames it over
+// `path` and fsyncs the directory. On any failure the old file is untouched, the temporary is
+// removed and file_error is thrown.
+void write_file_atomic(const std::filesystem::path& path, std::string_view contents);
+
+// Removes the file if it exists; returns whether one was removed. Throws file_error on failure.
+bool delete_file(const std::filesystem::path& path);
+
+} // namespace engine::device
