@@ -23,3 +23,9 @@ if(XVFB_RUN)
   endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
     RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${game} --frames 120)
 endif()
+# SIGTERM (as from a desktop session ending) quits through the same path as closing the window.
+find_program(TIMEOUT timeout)
+if(TIMEOUT)
+  endfall_smoke(sigterm EXIT 0 LOGGED FAIL "${no_errors}" PASS "quitting on SIGTERM.*quit after [0-9]+ updates"
+    RUN ${TIMEOUT} --preserve-status -s TERM 1 ${game} --headless)
+endif()
