@@ -1,6 +1,8 @@
 // The entry behaviour's callbacks.
 #include "app/main.hpp"
 
+#include "sound/sounds.hpp"
+
 #include <chrono>
 #include <thread>
 
@@ -9,6 +11,8 @@ namespace endfall {
 void main::wake()
 {
     m_application = std::make_unique<application>();
+    // The sound player asks the running game application before every effect.
+    sounds::set_use_sounds([this] { return m_application->game().use_sounds(); });
     m_application->game().start();
 }
 

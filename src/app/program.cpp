@@ -3,12 +3,14 @@
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/main.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "sound/sounds.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -43,6 +45,8 @@ int run_game(const endfall::command_line& options)
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
 
+    // Headless runs play on the null backend, which still tracks every source for the tests.
+    engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
     endfall::main entry;
     entry.wake();
     entry.start();
@@ -50,12 +54,15 @@ int run_game(const endfall::command_line& options)
     stages.update = [&entry](float dt) { entry.update(dt); };
     stages.render = [&entry] { entry.on_render_image(nullptr, nullptr); };
     stages.quit = [&entry] { entry.on_application_quit(); };
+    int status = 1;
     try {
-        return engine::host::run(settings, stages);
+        status = engine::host::run(settings, stages);
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
-        return 1;
     }
+    endfall::sounds::reset();
+    engine::audio::close();
+    return status;
 }
 
 } // namespace

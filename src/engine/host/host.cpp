@@ -1,6 +1,7 @@
 // The frame loop and the process-wide host state (frame time, frame-rate settings, quit flag).
 #include "engine/host/host.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/device/log.hpp"
 #include "engine/host/frame_clock.hpp"
 
@@ -105,6 +106,7 @@ int run(const settings& config, const frame_stages& stages)
 
         const double delta = s_clock.begin_frame(steady_seconds());
         if (stages.update) stages.update(static_cast<float>(delta));
+        engine::audio::advance(delta);
         if (stages.render) stages.render();
         if (s_window) s_window->present();
         if (stages.end_of_frame) stages.end_of_frame();

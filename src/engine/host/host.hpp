@@ -6,7 +6,8 @@
 //      SIGINT, SIGTERM, request_quit() or the frame limit ends the loop here, after the stages'
 //      quit call, so everything quits through one path
 //   2. frame time: measured on the steady clock (capped at frame_clock::max_delta) or fixed
-//   3. update: the scene's lifecycle and per-frame updates, then its routines
+//   3. update: the scene's lifecycle and per-frame updates, then its routines; the null audio
+//      backend's playback moves on by the frame time
 //   4. render: the camera image, the post-render calls, the copy to the screen, the UI; present
 //   5. end of frame: what was destroyed during the frame is reclaimed
 //   6. wait, when the target frame rate leaves time over
