@@ -179,7 +179,7 @@ std::string field_traits<handle<T>>::parse(std::string_view text, handle<T>& val
             value = handle<object>(found);
         } else {
             T* c = found->get_component<T>();
-            if (!c) return "\"" + path + "\" has no component of the field's type";
+            if (!c) return detail::quote(path) + " has no component of the field's type";
             value = handle<T>(c);
         }
         return {};

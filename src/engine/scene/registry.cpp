@@ -59,12 +59,21 @@ component_registry& registry() {
 
 namespace detail {
 
+std::string quote(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.push_back('"');
+    result.append(text);
+    result.push_back('"');
+    return result;
+}
+
 std::string parse_number(std::string_view text, double& value) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return "\"" + std::string(text) + "\" is not a number";
+    if (ec != std::errc() || ptr != end || begin == end) return detail::quote(text) + " is not a number";
     return {};
 }
 
@@ -84,7 +93,7 @@ std::string parse_floats(std::string_view text, float* values, int count) {
         i = j;
     }
     if (found != count || i < text.size())
-        return "\"" + std::string(text) + "\" is not " + std::to_string(count) + " numbers";
+        return detail::quote(text) + " is not " + std::to_string(count) + " numbers";
     return {};
 }
 
@@ -93,7 +102,7 @@ std::string parse_floats(std::string_view text, float* values, int count) {
 std::string field_traits<bool>::parse(std::string_view text, bool& value, field_context&) {
     if (text == "true" || text == "1") value = true;
     else if (text == "false" || text == "0") value = false;
-    else return "\"" + std::string(text) + "\" is not true or false";
+    else return detail::quote(text) + " is not true or false";
     return {};
 }
 
@@ -102,7 +111,7 @@ std::string field_traits<int>::parse(std::string_view text, int& value, field_co
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return "\"" + std::string(text) + "\" is not a whole number";
+    if (ec != std::errc() || ptr != end || begin == end) return detail::quote(text) + " is not a whole number";
     return {};
 }
 
@@ -115,7 +124,7 @@ std::string field_traits<float>::parse(std::string_view text, float& value, fiel
 
 std::string resolve_object_path(object& root, std::string_view path, object*& found) {
     found = path == "." ? &root : root.find_path(path);
-    if (!found) return "no object \"" + std::string(path) + "\" under \"" + root.name() + "\"";
+    if (!found) return "no object " + detail::quote(path) + " under " + detail::quote(root.name());
     return {};
 }
 

@@ -32,6 +32,13 @@ namespace engine::scene {
 
 class object;
 
+namespace detail {
+// The text in double quotes, for error messages.
+std::string quote(std::string_view text);
+std::string parse_number(std::string_view text, double& value);
+std::string parse_floats(std::string_view text, float* values, int count);
+} // namespace detail
+
 // Originals to copies, while a subtree is copied: handles to an original inside the copied subtree
 // are pointed at its copy; handles to anything outside stay as they are.
 class remap_table {
@@ -113,7 +120,7 @@ public:
                 }
                 std::string allowed;
                 for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
-                return "\"" + std::string(text) + "\" is not one of: " + allowed;
+                return detail::quote(text) + " is not one of: " + allowed;
             },
             [member](component& to, const component& from, const remap_table&) {
                 static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
@@ -182,11 +189,6 @@ type_builder<T>& type_builder<T>::inherit() {
 }
 
 // ---- field traits of the common value types -------------------------------------------------
-
-namespace detail {
-std::string parse_number(std::string_view text, double& value);
-std::string parse_floats(std::string_view text, float* values, int count);
-} // namespace detail
 
 template <class T>
 struct plain_copy {
