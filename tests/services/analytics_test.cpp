@@ -27,6 +27,14 @@ using nlohmann::json;
 
 namespace {
 
+// "a" followed by the number (written out by hand: g++ 12 warns falsely on "a" + std::to_string).
+std::string numbered_id(std::size_t i)
+{
+    std::string id = "a";
+    id += std::to_string(i);
+    return id;
+}
+
 class service_record : public testing::Test {
 protected:
     void SetUp() override
@@ -279,7 +287,7 @@ TEST_F(uploads, events_go_in_batches_of_json_lines)
     m_server.answer(204, "");
     service_events::open(m_settings);
     analytics::initialize("SoftLaunch", 5, 420);
-    for (int i = 0; i < 44; ++i) analytics::log_event("achievement_reached", "id", "a" + std::to_string(i));
+    for (int i = 0; i < 44; ++i) analytics::log_event("achievement_reached", "id", numbered_id(std::size_t(i)));
     service_events::flush();
     std::vector<json> received;
     for (const test_http::request& r : m_server.requests()) {
@@ -292,7 +300,7 @@ TEST_F(uploads, events_go_in_batches_of_json_lines)
     }
     ASSERT_EQ(received.size(), 45u);
     EXPECT_EQ(received[0]["event"], "session_start");
-    for (std::size_t i = 1; i < received.size(); ++i) EXPECT_EQ(received[i]["parameters"]["id"], "a" + std::to_string(i - 1));
+    for (std::size_t i = 1; i < received.size(); ++i) EXPECT_EQ(received[i]["parameters"]["id"], numbered_id(i - 1));
     EXPECT_EQ(lines().size(), 45u); // and every one is in the file as well
 }
 
