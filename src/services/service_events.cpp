@@ -29,7 +29,7 @@ std::string utc_now()
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm parts{};
     gmtime_r(&t, &parts);
-    char text[40];
+    char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, int(ms));
     return text;
