@@ -22,6 +22,9 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
+// Lines waiting for the worker to write them; only a stalled disk would fill this.
+constexpr std::size_t max_waiting_lines = 10000;
+
 std::string utc_now()
 {
     const auto now = std::chrono::system_clock::now();
@@ -69,7 +72,7 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            if (m_queue.size() >= std::size_t(m_settings.analytics_queue_limit)) {
+            if (m_queue.size() >= max_waiting_lines) {
                 ++m_dropped;
                 return;
             }

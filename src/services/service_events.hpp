@@ -35,7 +35,7 @@ public:
     static void close();
 
     static std::string session_id();
-    // Events lost to a full queue since open.
+    // Events lost since open: to a stalled worker, or to the upload queue's limit while uploads fail.
     static std::uint64_t dropped();
     // The file the lines go to (empty without a data directory).
     static std::string file_path();
