@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::ui {
 
@@ -132,14 +133,28 @@ void rect_transform::apply_layout() const
     }
 }
 
+bool world_to_local_2d(const scene::object& o, glm::vec2 world, glm::vec2& local)
+{
+    const glm::mat4& m = o.world_matrix();
+    const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    const float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f)
+        return false;
+    const glm::vec2 p = world - glm::vec2(m[3][0], m[3][1]);
+    local = glm::vec2(d * p.x - b * p.y, -c * p.x + a * p.y) / det;
+    return true;
+}
+
 void rect_transform::set_world_position(glm::vec2 world)
 {
     apply_layout();
     const scene::object* p = owner().parent();
-    const glm::vec3 local = p ? p->inverse_transform_point(glm::vec3(world, owner().position().z)) : glm::vec3(world, 0.0f);
+    glm::vec2 local = world;
+    if (p && !world_to_local_2d(*p, world, local))
+        return;
     const glm::vec2 reference = layout_position(rect_layout{anchor_min, anchor_max, pivot, glm::vec2(0.0f), size_delta},
                                                 parent_rect());
-    anchored_position = glm::vec2(local) - reference;
+    anchored_position = local - reference;
     apply_layout();
 }
 
@@ -167,13 +182,16 @@ rect2 rect_transform::world_rect() const
 bool rect_transform::contains_world_point(glm::vec2 world) const
 {
     apply_layout();
-    const glm::mat4& m = owner().world_matrix();
-    // A rectangle scaled to nothing covers nothing (and cannot be inverted).
-    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    if (std::abs(det) < 1e-12f)
-        return false;
-    const glm::vec3 local = owner().inverse_transform_point(glm::vec3(world, owner().position().z));
-    return rect().contains(glm::vec2(local));
+    glm::vec2 local;
+    // A rectangle scaled to nothing covers nothing.
+    return world_to_local_2d(owner(), world, local) && rect().contains(local);
+}
+
+glm::vec2 rect_transform_center(const scene::object& o)
+{
+    if (const auto* r = o.get_component<rect_transform>())
+        return r->world_rect().center();
+    return glm::vec2(o.position());
 }
 
 void layout_tree(scene::object& root)

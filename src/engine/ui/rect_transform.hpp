@@ -78,6 +78,15 @@ public:
     rect2 parent_rect() const;
 };
 
+// A world point in the object's local plane (z = 0), from the x-y part of its world matrix, so
+// that a flat z scale (a full-screen picture scaled to 0 in depth) does not break the inverse.
+// False when the object is scaled to nothing in x or y.
+bool world_to_local_2d(const scene::object& o, glm::vec2 world, glm::vec2& local);
+
+// The centre of an object's rectangle in world space (screen pixels for the overlay UI); where a
+// scripted tap on it lands. The object's position when it has no rectangle.
+glm::vec2 rect_transform_center(const scene::object& o);
+
 // Lays out `root` (a canvas object or any rect) and everything under it, active or not.
 void layout_tree(scene::object& root);
 

@@ -29,7 +29,8 @@ bool scroll_view::boxes(glm::vec2& cmin, glm::vec2& cmax, glm::vec2& vmin, glm::
         lo = glm::vec2(1e30f);
         hi = glm::vec2(-1e30f);
         for (const glm::vec3& p : corners) {
-            const glm::vec2 q(space.inverse_transform_point(p));
+            glm::vec2 q(0.0f);
+            world_to_local_2d(space, glm::vec2(p), q);
             lo = glm::min(lo, q);
             hi = glm::max(hi, q);
         }
@@ -84,9 +85,10 @@ glm::vec2 scroll_view::screen_to_content_units(glm::vec2 pixels) const
     if (!c || !c->owner().parent())
         return pixels;
     const scene::object& space = *c->owner().parent();
-    const glm::vec3 a = space.inverse_transform_point(glm::vec3(0.0f));
-    const glm::vec3 b = space.inverse_transform_point(glm::vec3(pixels, 0.0f));
-    return glm::vec2(b - a);
+    glm::vec2 a(0.0f), b(0.0f);
+    if (!world_to_local_2d(space, glm::vec2(0.0f), a) || !world_to_local_2d(space, pixels, b))
+        return glm::vec2(0.0f);
+    return b - a;
 }
 
 glm::vec2 scroll_view::normalized_position() const
