@@ -221,8 +221,11 @@ object& base_ui::find_child(std::string_view path) const
 {
     const object* ui = m_ui.get();
     object* found = ui ? ui->find_path(path) : nullptr;
-    if (!found)
-        throw ui_error("window template \"" + m_template_name + "\" has no child \"" + std::string(path) + "\"");
+    if (!found) {
+        std::string message = "window template \"" + m_template_name + "\" has no child \"";
+        message.append(path).append("\"");
+        throw ui_error(message);
+    }
     return *found;
 }
 

@@ -11,6 +11,16 @@
 
 namespace engine::scene {
 
+namespace {
+// Built by appending: GCC 12 warns falsely about `"..." + std::string(...)` at -O3.
+std::string message(std::string_view before, std::string_view text, std::string_view after)
+{
+    std::string out;
+    out.append(before).append(text).append(after);
+    return out;
+}
+} // namespace
+
 std::string field_traits<std::shared_ptr<const gfx::sprite>>::parse(std::string_view text,
                                                                     std::shared_ptr<const gfx::sprite>& value,
                                                                     field_context&)
@@ -19,10 +29,10 @@ std::string field_traits<std::shared_ptr<const gfx::sprite>>::parse(std::string_
     if (text.empty())
         return {};
     if (!res::is_valid_path(text))
-        return "\"" + std::string(text) + "\" is not a resource path";
+        return message("\"", text, "\" is not a resource path");
     value = gfx::load_sprite(text);
     if (!value)
-        return "no sprite \"" + std::string(text) + "\"";
+        return message("no sprite \"", text, "\"");
     return {};
 }
 
