@@ -12,3 +12,5 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# Debian's libstb carries the implementations, so no source file of ours defines them.
+find_library(STB_LIBRARY stb REQUIRED)

@@ -1,8 +1,31 @@
 # Runs of the real program, registered with the label "smoke" (the release test preset runs these).
+# Each run gets its own data directory through XDG_DATA_HOME, so the log it writes can be checked.
 function(endfall_smoke name)
-  add_test(NAME smoke_${name} COMMAND ${ARGN})
+  cmake_parse_arguments(SMOKE "LOGGED" "PASS;FAIL;EXIT" "RUN" ${ARGN})
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/${name})
+  add_test(NAME smoke_${name} COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${home} -DEXPECT_EXIT=${SMOKE_EXIT} -DLOGGED=${SMOKE_LOGGED}
+    "-DPASS=${SMOKE_PASS}" "-DFAIL=${SMOKE_FAIL}" -P ${CMAKE_CURRENT_SOURCE_DIR}/smoke_run.cmake
+    -- ${SMOKE_RUN})
   set_tests_properties(smoke_${name} PROPERTIES LABELS smoke
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/${name}")
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${home};ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
-endfall_smoke(version $<TARGET_FILE:endfall> --version)
+set(game $<TARGET_FILE:endfall>)
+endfall_smoke(version EXIT 0 PASS "^endfall [0-9]+\\.[0-9]+\\.[0-9]+\n$" RUN ${game} --version)
+endfall_smoke(help EXIT 0 PASS "usage: endfall \\[options\\].*--frames N" RUN ${game} --help)
+endfall_smoke(bad_option EXIT 2 PASS "^endfall: unknown option --bogus\nusage: endfall" RUN ${game} --bogus)
+endfall_smoke(bad_value EXIT 2 PASS "^endfall: --frames: \"ten\" is not a whole number" RUN ${game} --frames ten)
+set(no_errors "(^|\n)error: ")
+endfall_smoke(headless_600 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 600 updates and 600 renders"
+  RUN ${game} --headless --frames 600 --fixed-dt 0.0166)
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+  endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
+    RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${game} --frames 120)
+endif()
+# SIGTERM (as from a desktop session ending) quits through the same path as closing the window.
+find_program(TIMEOUT timeout)
+if(TIMEOUT)
+  endfall_smoke(sigterm EXIT 0 LOGGED FAIL "${no_errors}" PASS "quitting on SIGTERM.*quit after [0-9]+ updates"
+    RUN ${TIMEOUT} --preserve-status -s TERM 1 ${game} --headless)
+endif()

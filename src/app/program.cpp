@@ -1,16 +1,96 @@
-// The program's entry point: hands the command line to the game.
+// The program: reads the command line, prepares the data directory, the log, the resources and the
+// random numbers, then runs the frame loop with the entry behaviour until the game quits.
 #include "app/build_info.hpp"
+#include "app/command_line.hpp"
+#include "app/main.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/device/data_directory.hpp"
+#include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
+#include "engine/device/random.hpp"
+#include "engine/host/host.hpp"
+#include "engine/res/resources.hpp"
+#include "sound/sounds.hpp"
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
+
+namespace {
+
+int run_game(const endfall::command_line& options)
+{
+    engine::log::set_threshold(options.log_level);
+    engine::device::set_data_directory(options.data_dir);
+    std::filesystem::path data;
+    try {
+        data = engine::device::data_directory();
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(error.what());
+        return 1;
+    }
+    if (!engine::log::open_file((data / "endfall.log").c_str()))
+        engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
+    if (!options.resources.empty()) engine::res::set_root(options.resources);
+
+    const std::uint64_t seed = options.seed.value_or(engine::device::clock_seed());
+    engine::device::seed_shared_random(seed);
+    engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
+                      engine::res::root().string() + ", random seed " + std::to_string(seed));
+
+    engine::host::settings settings;
+    settings.headless = options.headless;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    settings.frames = options.frames;
+    settings.fixed_delta = options.fixed_dt;
+
+    // Headless runs play on the null backend, which still tracks every source for the tests.
+    engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
+    endfall::main entry;
+    entry.wake();
+    entry.start();
+    engine::host::frame_stages stages;
+    stages.update = [&entry](float dt) { entry.update(dt); };
+    stages.render = [&entry] { entry.on_render_image(nullptr, nullptr); };
+    stages.quit = [&entry] { entry.on_application_quit(); };
+    int status = 1;
+    try {
+        status = engine::host::run(settings, stages);
+    } catch (const engine::host::window_error& error) {
+        engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
+    }
+    endfall::sounds::reset();
+    engine::audio::close();
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    endfall::command_line options;
+    try {
+        options = endfall::parse_command_line(argc, argv);
+    } catch (const endfall::command_line_error& error) {
+        std::fprintf(stderr, "endfall: %s\n%s", error.what(), endfall::usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(endfall::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
         std::printf("endfall %s\n", endfall::version());
         return 0;
     }
-    engine::log::error("the game is not built yet");
-    return 1;
+    try {
+        const int status = run_game(options);
+        engine::log::close_file();
+        return status;
+    } catch (const std::exception& error) {
+        engine::log::error(std::string("stopped by an unexpected error: ") + error.what());
+        engine::log::close_file();
+        return 1;
+    }
 }

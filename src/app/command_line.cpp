@@ -1,0 +1,180 @@
+// The option table and its parser. Values are read with from_chars, so the locale never changes them.
+#include "app/command_line.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace endfall {
+namespace {
+
+struct option {
+    std::string_view name;  // "--frames"
+    std::string_view value; // what the value looks like in the usage text; empty for a flag
+    std::string_view help;
+    void (*apply)(command_line& options, std::string_view value);
+};
+
+using engine::log::level;
+
+std::filesystem::path parse_directory(std::string_view text)
+{
+    if (text.empty()) throw std::invalid_argument("is not a directory");
+    return std::filesystem::path(std::string(text));
+}
+
+std::filesystem::path parse_existing_directory(std::string_view text)
+{
+    std::filesystem::path path = parse_directory(text);
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) throw std::invalid_argument("is not an existing directory");
+    return path;
+}
+
+void parse_size(std::string_view text, command_line& options)
+{
+    const size_t x = text.find('x');
+    constexpr std::int64_t smallest = 64, largest = 16384;
+    try {
+        if (x == std::string_view::npos) throw std::invalid_argument("");
+        options.width = static_cast<int>(parse_integer(text.substr(0, x), smallest, largest));
+        options.height = static_cast<int>(parse_integer(text.substr(x + 1), smallest, largest));
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("is not a size WxH with both sides from 64 to 16384");
+    }
+}
+
+level parse_level(std::string_view text)
+{
+    if (text == "info") return level::info;
+    if (text == "warning") return level::warning;
+    if (text == "error") return level::error;
+    throw std::invalid_argument("is not one of info, warning, error");
+}
+
+// One row per option, in the order the usage lists them.
+const option s_options[] = {
+    {"--help", "", "show this help and exit", [](command_line& o, std::string_view) { o.help = true; }},
+    {"--version", "", "show the version and exit", [](command_line& o, std::string_view) { o.version = true; }},
+    {"--headless", "", "run without a window, GL context or sound",
+     [](command_line& o, std::string_view) { o.headless = true; }},
+    {"--frames", "N", "quit (saving as usual) after N frames",
+     [](command_line& o, std::string_view v) { o.frames = parse_integer(v, 1, 1'000'000'000); }},
+    {"--fixed-dt", "S", "every frame lasts S seconds of game time (0 < S <= 1)",
+     [](command_line& o, std::string_view v) { o.fixed_dt = parse_number(v, 0.0, 1.0); }},
+    {"--seed", "N", "seed of the random numbers (default: the clock)",
+     [](command_line& o, std::string_view v) { o.seed = parse_unsigned(v); }},
+    {"--data-dir", "DIR", "where progress, the saved game and the log go",
+     [](command_line& o, std::string_view v) { o.data_dir = parse_directory(v); }},
+    {"--resources", "DIR", "the game's resources (default: ./resources)",
+     [](command_line& o, std::string_view v) { o.resources = parse_existing_directory(v); }},
+    {"--size", "WxH", "window size in pixels (default 540x960)",
+     [](command_line& o, std::string_view v) { parse_size(v, o); }},
+    {"--fullscreen", "", "start full screen", [](command_line& o, std::string_view) { o.fullscreen = true; }},
+    {"--log-level", "LEVEL", "info, warning or error (default info)",
+     [](command_line& o, std::string_view v) { o.log_level = parse_level(v); }},
+};
+
+const option* find_option(std::string_view name)
+{
+    for (const option& row : s_options)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.append(1, '"').append(text).append(1, '"');
+    return result;
+}
+
+} // namespace
+
+std::int64_t parse_integer(std::string_view text, std::int64_t min, std::int64_t max)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        throw std::invalid_argument("is not a whole number from " + std::to_string(min) + " to " +
+                                    std::to_string(max));
+    return value;
+}
+
+std::uint64_t parse_unsigned(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("is not a whole number from 0 to 18446744073709551615");
+    return value;
+}
+
+double parse_number(std::string_view text, double min_exclusive, double max_inclusive)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        !(value > min_exclusive) || value > max_inclusive) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g and at most %g", min_exclusive, max_inclusive);
+        throw std::invalid_argument(std::string("is not a number above ") + range);
+    }
+    return value;
+}
+
+command_line parse_command_line(std::span<const std::string_view> arguments)
+{
+    command_line options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view name = arguments[i];
+        std::optional<std::string_view> value;
+        if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string_view::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const option* row = find_option(name);
+        if (!row) {
+            if (!name.starts_with("-")) throw command_line_error("unexpected argument " + quoted(name));
+            throw command_line_error("unknown option " + std::string(name));
+        }
+        if (row->value.empty() && value) throw command_line_error(std::string(name) + " takes no value");
+        if (!row->value.empty() && !value) {
+            if (i + 1 == arguments.size()) throw command_line_error(std::string(name) + " needs a value " + std::string(row->value));
+            value = arguments[++i];
+        }
+        try {
+            row->apply(options, value.value_or(""));
+        } catch (const std::invalid_argument& error) {
+            throw command_line_error(std::string(name) + ": " + quoted(*value) + " " + error.what());
+        }
+    }
+    return options;
+}
+
+command_line parse_command_line(int argc, char** argv)
+{
+    std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    return parse_command_line(arguments);
+}
+
+std::string usage()
+{
+    size_t width = 0;
+    for (const option& row : s_options) width = std::max(width, row.name.size() + 1 + row.value.size());
+    std::string text = "usage: endfall [options]\n";
+    for (const option& row : s_options) {
+        std::string left(row.name);
+        if (!row.value.empty()) left.append(1, ' ').append(row.value);
+        left.resize(width, ' ');
+        text.append("  ").append(left).append("  ").append(row.help).append(1, '\n');
+    }
+    return text;
+}
+
+} // namespace endfall

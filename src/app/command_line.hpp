@@ -1,0 +1,51 @@
+// The program's options: one table of rows (name, value, help, how to store it) read by one parser.
+// DOES NOT act on the options: program.cpp does. To add an option, add its field to `command_line`
+// and its row to the table in command_line.cpp; the usage text is made from the table.
+#pragma once
+#include "engine/device/log.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace endfall {
+
+struct command_line {
+    bool help = false;
+    bool version = false;
+    bool headless = false;                // no window, no GL context, null audio
+    std::optional<std::int64_t> frames;   // quit through the normal quit path after this many frames
+    std::optional<double> fixed_dt;       // every frame lasts exactly this many seconds of engine time
+    std::optional<std::uint64_t> seed;    // seed of the shared random generator; else the clock
+    std::filesystem::path data_dir;       // empty: the per-user data directory
+    std::filesystem::path resources;      // empty: $ENDFALL_RESOURCES, else ./resources
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    engine::log::level log_level = engine::log::level::info;
+};
+
+// what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".
+struct command_line_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Arguments without the program name; "--name value" and "--name=value" are both accepted and a
+// later repeat of an option replaces the earlier value. Throws command_line_error.
+command_line parse_command_line(std::span<const std::string_view> arguments);
+command_line parse_command_line(int argc, char** argv);
+
+// "usage: endfall [options]" and one line per option.
+std::string usage();
+
+// Value readers for the rows of the table; they throw std::invalid_argument with a message that
+// describes the values they accept, which the parser puts after the option's name.
+std::int64_t parse_integer(std::string_view text, std::int64_t min, std::int64_t max);
+std::uint64_t parse_unsigned(std::string_view text);
+double parse_number(std::string_view text, double min_exclusive, double max_inclusive);
+
+} // namespace endfall

@@ -1,0 +1,19 @@
+// Construction and start of the game application.
+#include "app/endfall_application.hpp"
+
+#include "engine/device/log.hpp"
+
+namespace endfall {
+
+endfall_application* endfall_application::instance = nullptr;
+
+endfall_application::endfall_application() { instance = this; }
+
+endfall_application::~endfall_application()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void endfall_application::start() { engine::log::info("game application started"); }
+
+} // namespace endfall

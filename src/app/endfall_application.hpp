@@ -1,0 +1,33 @@
+// The game application: the one concrete base_application. It grows with the game: today it
+// answers the fixed questions and the settings; menus, the running game and saving join it as
+// their pieces arrive.
+#pragma once
+#include "app/base_application.hpp"
+
+namespace endfall {
+
+class endfall_application : public base_application {
+public:
+    // The one instance, for windows to reach; null before construction and after destruction.
+    static endfall_application* instance;
+
+    endfall_application();
+    ~endfall_application() override;
+    endfall_application(const endfall_application&) = delete;
+    endfall_application& operator=(const endfall_application&) = delete;
+
+    void start() override;
+    // The progress record's settings; a fresh install has both on.
+    bool use_sounds() override { return m_sounds; }
+    bool use_music() override { return m_music; }
+
+    bool debug() const { return false; }
+    bool use_achievements() const { return true; }
+    bool empty_app() const { return false; }
+
+private:
+    bool m_sounds = true;
+    bool m_music = true;
+};
+
+} // namespace endfall

@@ -1,0 +1,38 @@
+// The entry behaviour's callbacks.
+#include "app/main.hpp"
+
+#include "sound/sounds.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace endfall {
+
+void main::wake()
+{
+    m_application = std::make_unique<application>();
+    // The sound player asks the running game application before every effect.
+    sounds::set_use_sounds([this] { return m_application->game().use_sounds(); });
+    m_application->game().start();
+}
+
+void main::start() {}
+
+void main::update(float)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_application->tick();
+}
+
+void main::on_render_image(engine::gfx::render_texture* source, engine::gfx::render_texture*)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_application->render(source);
+}
+
+void main::on_application_quit()
+{
+    if (m_application) m_application->on_app_quit();
+}
+
+} // namespace endfall

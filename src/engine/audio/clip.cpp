@@ -1,0 +1,217 @@
+// Decoding of Ogg Vorbis and WAV clips, conversion to the output format, and the clip cache.
+#include "engine/audio/clip.hpp"
+
+#include "engine/device/log.hpp"
+#include "engine/res/resources.hpp"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine::audio {
+namespace {
+
+constexpr std::size_t max_output_samples = std::size_t(max_clip_seconds * output_rate) * output_channels;
+// Clips below this many decoded bytes (about six seconds) stay cached for the whole run.
+constexpr std::size_t keep_bytes = 1u << 20;
+
+// Interleaved 16-bit samples of any rate and channel count to the output format: mono is doubled,
+// more than two channels keep the first two, and the rate is changed by linear interpolation
+// (good enough for synthesised effects; clips made at 44.1 kHz are copied untouched).
+std::vector<std::int16_t> convert(const std::vector<std::int16_t>& input, int channels, int rate)
+{
+    const std::size_t in_frames = input.size() / std::size_t(channels);
+    auto sample = [&](std::size_t frame, int channel) {
+        return input[frame * std::size_t(channels) + std::size_t(std::min(channel, channels - 1))];
+    };
+    std::vector<std::int16_t> output;
+    if (rate == output_rate) {
+        output.resize(in_frames * output_channels);
+        for (std::size_t f = 0; f < in_frames; ++f)
+            for (int c = 0; c < output_channels; ++c) output[f * output_channels + std::size_t(c)] = sample(f, c);
+        return output;
+    }
+    if (in_frames == 0) return output;
+    const auto out_frames = std::size_t(double(in_frames) * output_rate / rate);
+    output.resize(out_frames * output_channels);
+    const double step = double(rate) / output_rate;
+    for (std::size_t f = 0; f < out_frames; ++f) {
+        const double at = double(f) * step;
+        const auto left = std::min(std::size_t(at), in_frames - 1);
+        const std::size_t right = std::min(left + 1, in_frames - 1);
+        const double t = at - double(left);
+        for (int c = 0; c < output_channels; ++c)
+            output[f * output_channels + std::size_t(c)] =
+                std::int16_t(std::lround(sample(left, c) * (1 - t) + sample(right, c) * t));
+    }
+    return output;
+}
+
+void check_format(const std::string& name, int channels, long rate)
+{
+    if (channels < 1 || channels > 8) throw clip_error(name + ": " + std::to_string(channels) + " channels");
+    if (rate < 1000 || rate > 384000) throw clip_error(name + ": sample rate " + std::to_string(rate) + " Hz");
+}
+
+void check_length(const std::string& name, std::size_t samples, int channels, long rate)
+{
+    if (double(samples) / channels / double(rate) > max_clip_seconds)
+        throw clip_error(name + ": longer than " + std::to_string(int(max_clip_seconds)) + " seconds");
+}
+
+struct memory_reader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+std::size_t read_memory(void* destination, std::size_t size, std::size_t count, void* source)
+{
+    auto& reader = *static_cast<memory_reader*>(source);
+    const std::size_t wanted = size * count;
+    const std::size_t n = std::min(wanted, reader.bytes.size() - reader.at);
+    std::memcpy(destination, reader.bytes.data() + reader.at, n);
+    reader.at += n;
+    return size ? n / size : 0;
+}
+
+
+} // namespace
+
+clip::clip(std::string name, std::vector<std::int16_t> samples)
+    : m_name(std::move(name)), m_samples(std::move(samples))
+{
+    m_samples.resize(m_samples.size() - m_samples.size() % output_channels);
+}
+
+clip_ptr decode_ogg(std::string name, std::string_view bytes)
+{
+    memory_reader reader{bytes};
+    OggVorbis_File file;
+    // Read as a stream, without seeking: a file cut short still plays up to the cut.
+    const ov_callbacks callbacks{read_memory, nullptr, nullptr, nullptr};
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) throw clip_error(name + ": not an Ogg Vorbis stream");
+    std::vector<std::int16_t> samples;
+    int channels = 0;
+    long rate = 0;
+    try {
+        const vorbis_info* info = ov_info(&file, -1);
+        if (!info) throw clip_error(name + ": no stream information");
+        channels = info->channels;
+        rate = info->rate;
+        check_format(name, channels, rate);
+        char buffer[8192];
+        int section = 0;
+        for (;;) {
+            const long got = ov_read(&file, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+            if (got == 0) break;
+            if (got == OV_HOLE) continue; // a gap in the stream: keep what follows
+            if (got < 0) throw clip_error(name + ": damaged Ogg Vorbis data");
+            // Chained streams may change format midway; we only play the first.
+            const vorbis_info* now = ov_info(&file, -1);
+            if (!now || now->channels != channels || now->rate != rate) break;
+            const std::size_t before = samples.size();
+            samples.resize(before + std::size_t(got) / 2);
+            std::memcpy(samples.data() + before, buffer, std::size_t(got) & ~std::size_t(1));
+            check_length(name, samples.size(), channels, rate);
+        }
+    } catch (...) {
+        ov_clear(&file);
+        throw;
+    }
+    ov_clear(&file);
+    samples.resize(samples.size() - samples.size() % std::size_t(channels));
+    return std::make_shared<const clip>(name, convert(samples, channels, int(rate)));
+}
+
+clip_ptr decode_wav(std::string name, std::string_view bytes)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    if (!stream) throw clip_error(name + ": " + SDL_GetError());
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) throw clip_error(name + ": not a readable WAV file (" + SDL_GetError() + ")");
+    std::vector<std::int16_t> samples;
+    try {
+        check_format(name, spec.channels, spec.freq);
+        // Bring any sample format SDL reads to 16-bit at the file's own rate first.
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
+            throw clip_error(name + ": unsupported WAV sample format");
+        const std::size_t bytes_per_frame = std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        length -= Uint32(length % bytes_per_frame);
+        check_length(name, length / (SDL_AUDIO_BITSIZE(spec.format) / 8), spec.channels, spec.freq);
+        std::vector<Uint8> buffer(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
+        std::memcpy(buffer.data(), data, length);
+        cvt.buf = buffer.data();
+        cvt.len = int(length);
+        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) throw clip_error(name + ": WAV conversion failed");
+        const std::size_t converted = cvt.needed ? std::size_t(cvt.len_cvt) : length;
+        samples.resize(converted / sizeof(std::int16_t));
+        std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
+    } catch (...) {
+        SDL_FreeWAV(data);
+        throw;
+    }
+    SDL_FreeWAV(data);
+    const int channels = spec.channels;
+    samples.resize(samples.size() - samples.size() % std::size_t(channels));
+    auto result = convert(samples, channels, spec.freq);
+    if (result.size() > max_output_samples) throw clip_error(name + ": too long");
+    return std::make_shared<const clip>(name, std::move(result));
+}
+
+namespace {
+
+struct clip_cache {
+    std::unordered_map<std::string, clip_ptr> kept;
+    std::unordered_map<std::string, std::weak_ptr<const clip>> held;
+    std::unordered_set<std::string> failed;
+};
+
+clip_cache& cache()
+{
+    static clip_cache s_cache;
+    return s_cache;
+}
+
+} // namespace
+
+clip_ptr load_clip(std::string_view path)
+{
+    clip_cache& c = cache();
+    const std::string key(path);
+    if (auto it = c.kept.find(key); it != c.kept.end()) return it->second;
+    if (auto it = c.held.find(key); it != c.held.end()) {
+        if (clip_ptr alive = it->second.lock()) return alive;
+        c.held.erase(it);
+    }
+    if (c.failed.contains(key)) return nullptr;
+    try {
+        const std::filesystem::path file = res::locate(path, {".ogg", ".wav"});
+        const std::string bytes = res::read(path, {".ogg", ".wav"});
+        clip_ptr result = file.extension() == ".ogg" ? decode_ogg(key, bytes) : decode_wav(key, bytes);
+        if (result->samples().size() * sizeof(std::int16_t) < keep_bytes) c.kept.emplace(key, result);
+        else c.held.emplace(key, result);
+        return result;
+    } catch (const std::exception& error) {
+        c.failed.insert(key);
+        log::warning(std::string("audio: ") + error.what());
+        return nullptr;
+    }
+}
+
+void clear_clip_cache()
+{
+    clip_cache& c = cache();
+    c.kept.clear();
+    c.held.clear();
+    c.failed.clear();
+}
+
+} // namespace engine::audio

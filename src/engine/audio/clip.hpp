@@ -1,0 +1,54 @@
+// Audio clips: whole sounds decoded once into the engine's output format (44.1 kHz, stereo, 16-bit).
+// Ogg Vorbis goes through libvorbisfile, WAV through SDL's reader; both are resampled by SDL.
+// DOES NOT stream: a clip is held in memory whole, which suits short effects and loops.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::audio {
+
+inline constexpr int output_rate = 44100;
+inline constexpr int output_channels = 2;
+// Longer sounds are refused as damaged or wrong: five minutes are about 53 MB decoded.
+inline constexpr double max_clip_seconds = 300.0;
+
+// what() says which clip and why ("sounds/x: not an Ogg Vorbis stream").
+struct clip_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class clip {
+public:
+    // Interleaved stereo samples at output_rate; `name` is kept for messages and tests.
+    clip(std::string name, std::vector<std::int16_t> samples);
+
+    const std::string& name() const { return m_name; }
+    const std::vector<std::int16_t>& samples() const { return m_samples; }
+    std::size_t frames() const { return m_samples.size() / output_channels; }
+    double duration() const { return double(frames()) / output_rate; }
+
+private:
+    std::string m_name;
+    std::vector<std::int16_t> m_samples;
+};
+
+using clip_ptr = std::shared_ptr<const clip>;
+
+// Decoders for bytes in memory; they throw clip_error on anything they cannot read.
+clip_ptr decode_ogg(std::string name, std::string_view bytes);
+clip_ptr decode_wav(std::string name, std::string_view bytes);
+
+// The clip at a resource path without extension (".ogg", then ".wav"). A missing or damaged clip
+// is none, with one warning per path. Clips are cached: short ones for the whole run, long ones
+// (music) only while something holds them.
+clip_ptr load_clip(std::string_view path);
+
+// Forgets every cached clip and every remembered failure (a new resources root, tests).
+void clear_clip_cache();
+
+} // namespace engine::audio

@@ -1,0 +1,55 @@
+// Resolution and creation of the per-user data directory.
+#include "engine/device/data_directory.hpp"
+
+#include "engine/device/files.hpp"
+
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace engine::device {
+namespace {
+
+std::mutex s_mutex;
+std::filesystem::path s_override;
+
+std::filesystem::path home_directory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/tmp";
+}
+
+} // namespace
+
+std::filesystem::path default_data_directory()
+{
+    // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "endfall";
+    return home_directory() / ".local" / "share" / "endfall";
+}
+
+void set_data_directory(const std::filesystem::path& directory)
+{
+    std::lock_guard lock(s_mutex);
+    s_override = directory;
+}
+
+std::filesystem::path data_directory()
+{
+    std::filesystem::path directory;
+    {
+        std::lock_guard lock(s_mutex);
+        directory = s_override;
+    }
+    if (directory.empty()) directory = default_data_directory();
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error || !std::filesystem::is_directory(directory, error))
+        throw file_error("cannot create the data directory " + directory.string() + ": " +
+                         (error ? error.message() : std::string("not a directory")));
+    return directory;
+}
+
+} // namespace engine::device

@@ -1,0 +1,78 @@
+// PNG decoding and encoding through stb_image and stb_image_write (linked from Debian's libstb).
+#include "engine/gfx/image.hpp"
+
+#include "engine/device/files.hpp"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace engine::gfx {
+
+std::optional<image> decode_image(std::string_view bytes, std::string* error)
+{
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        if (error) *error = bytes.empty() ? "empty file" : "file too large";
+        return std::nullopt;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!data) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        return std::nullopt;
+    }
+    image result;
+    result.width = width;
+    result.height = height;
+    result.pixels.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return result;
+}
+
+std::string encode_png(const image& picture, int compression)
+{
+    std::string out;
+    if (picture.empty()) return out;
+    // stb reads the level from a global; the game writes PNGs from the main thread only.
+    stbi_write_png_compression_level = std::clamp(compression, 1, 9);
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    stbi_write_png_to_func(append, &out, picture.width, picture.height, 4, picture.pixels.data(),
+                           picture.width * 4);
+    return out;
+}
+
+void write_png(const std::filesystem::path& path, const image& picture, int compression)
+{
+    const std::string bytes = encode_png(picture, compression);
+    if (bytes.empty()) throw device::file_error("cannot encode an empty picture for " + path.string());
+    device::write_file_atomic(path, bytes);
+}
+
+image downscale(const image& picture, int factor)
+{
+    factor = std::max(1, factor);
+    image out;
+    out.width = std::max(1, picture.width / factor);
+    out.height = std::max(1, picture.height / factor);
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            int count = 0;
+            for (int sy = y * factor; sy < std::min(picture.height, (y + 1) * factor); ++sy)
+                for (int sx = x * factor; sx < std::min(picture.width, (x + 1) * factor); ++sx, ++count)
+                    for (int c = 0; c < 4; ++c) sum[c] += picture.pixel(sx, sy)[c];
+            for (int c = 0; c < 4; ++c)
+                out.pixel(x, y)[c] = static_cast<std::uint8_t>(count ? (sum[c] + count / 2) / count : 0);
+        }
+    }
+    return out;
+}
+
+} // namespace engine::gfx

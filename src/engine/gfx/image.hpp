@@ -1,0 +1,39 @@
+// Pixels in memory (RGBA, 8 bits a channel, rows from the top) and PNG decoding and encoding.
+// DOES NOT touch the GPU: textures upload images, read-back produces them.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::gfx {
+
+struct image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // width * height * 4 bytes, first row is the top of the picture
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t* pixel(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const
+    {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
+};
+
+// Decodes PNG (or any format stb_image reads) bytes into RGBA; on failure returns nothing and puts
+// the reason into `error` when given.
+std::optional<image> decode_image(std::string_view bytes, std::string* error = nullptr);
+
+// Encodes as PNG. `compression` 1 (fast) .. 9 (small); the screenshot path uses a low level.
+std::string encode_png(const image& picture, int compression = 6);
+
+// Writes a PNG atomically (engine::device::write_file_atomic); throws engine::device::file_error.
+void write_png(const std::filesystem::path& path, const image& picture, int compression = 6);
+
+// A box-filtered copy at 1/factor of the size in each direction (at least 1x1).
+image downscale(const image& picture, int factor);
+
+} // namespace engine::gfx

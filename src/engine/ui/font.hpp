@@ -1,0 +1,93 @@
+// Fonts for UI text: FreeType faces, unhinted metrics and kerning for layout, and a glyph atlas
+// that rasterises glyphs on demand at a few pixel sizes. Works without any GL context: the atlas is
+// a CPU bitmap that the draw pass uploads when its version changes. DOES NOT lay out text
+// (text_layout.hpp does).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::ui {
+
+struct font_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Layout metrics of one glyph in em units (1 = the font size).
+struct glyph_metrics {
+    float advance = 0;
+};
+
+// Where a rasterised glyph sits in the atlas, and its box relative to the pen on the baseline,
+// in em units (multiply by the font size).
+struct atlas_glyph {
+    int x = 0, y = 0, w = 0, h = 0;       // pixel rectangle in the atlas, y from the top row
+    float left = 0, top = 0;              // bitmap's top-left corner from the pen, y up
+    float width = 0, height = 0;
+    bool empty = true;                    // nothing to draw (a space)
+};
+
+// One grey-scale page; glyphs of every pixel size share it.
+struct glyph_atlas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // width * height coverage values, row 0 at the top
+    std::uint64_t version = 0;        // grows whenever pixels change
+};
+
+class font {
+public:
+    // Loads a font resource by path without extension (".ttf" or ".otf"), e.g. "fonts/PTSans/PTC75F".
+    // Fonts are shared: the same path gives the same font. Throws font_error (or missing_resource).
+    static std::shared_ptr<font> load(std::string_view path);
+    // A font from bytes in memory, for tests and tools.
+    static std::shared_ptr<font> from_memory(std::string bytes, std::string name);
+
+    ~font();
+    font(const font&) = delete;
+    font& operator=(const font&) = delete;
+
+    const std::string& name() const { return m_name; }
+
+    // Glyph index for a code point; 0 (the font's "missing" glyph) when the font has none.
+    std::uint32_t glyph_index(char32_t code_point) const;
+    bool has_glyph(char32_t code_point) const { return glyph_index(code_point) != 0; }
+
+    // Em-unit metrics; unhinted, so layout does not depend on the screen's size.
+    const glyph_metrics& metrics(std::uint32_t glyph) const;
+    float kerning(std::uint32_t left, std::uint32_t right) const;
+    float ascender() const { return m_ascender; }
+    float descender() const { return m_descender; } // negative
+    float line_height() const { return m_line_height; }
+
+    // The glyph rasterised for text drawn `pixel_size` screen pixels high. Sizes are rounded up
+    // to a few fixed steps so that the atlas stays small and scaling only ever shrinks a glyph.
+    const atlas_glyph& raster(std::uint32_t glyph, float pixel_size);
+    const glyph_atlas& atlas() const { return m_atlas; }
+    static int raster_step(float pixel_size);
+
+private:
+    font(std::string bytes, std::string name);
+    bool place(int w, int h, int& x, int& y);
+    void grow();
+
+    struct face_holder;
+    std::unique_ptr<face_holder> m_face;
+    std::string m_name;
+    float m_ascender = 0, m_descender = 0, m_line_height = 0;
+    mutable std::unordered_map<std::uint32_t, glyph_metrics> m_metrics;
+    mutable std::unordered_map<std::uint64_t, float> m_kerning;
+    std::unordered_map<std::uint64_t, atlas_glyph> m_rasters;
+    glyph_atlas m_atlas;
+    int m_shelf_x = 0, m_shelf_y = 0, m_shelf_h = 0;
+    int m_face_size = 0; // pixel size the face is currently set to
+};
+
+// UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.
+std::u32string decode_utf8(std::string_view text);
+
+} // namespace engine::ui

@@ -1,0 +1,118 @@
+// Clip decoding, conversion to the output format and loading by resource path.
+#include "audio/generated_clips.hpp"
+#include "engine/audio/clip.hpp"
+#include "engine/res/resources.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine::audio;
+
+namespace {
+
+struct decode_case {
+    const char* label;
+    bool ogg;
+    double seconds;
+    int rate;
+    int channels;
+};
+
+class clip_decoding : public testing::TestWithParam<decode_case> {};
+
+TEST_P(clip_decoding, gives_stereo_at_the_output_rate_with_the_same_length)
+{
+    const decode_case& c = GetParam();
+    const std::string bytes = c.ogg ? test_clips::ogg_bytes(c.seconds, c.rate, c.channels)
+                                    : test_clips::wav_bytes(c.seconds, c.rate, c.channels);
+    const clip_ptr result = c.ogg ? decode_ogg(c.label, bytes) : decode_wav(c.label, bytes);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->name(), c.label);
+    EXPECT_EQ(result->samples().size() % output_channels, 0u);
+    EXPECT_NEAR(result->duration(), c.seconds, 0.01);
+    // The tone survives: a silent or garbled conversion would have no loud samples.
+    int loudest = 0;
+    for (std::int16_t s : result->samples()) loudest = std::max(loudest, std::abs(int(s)));
+    EXPECT_GT(loudest, 12000);
+    EXPECT_LT(loudest, 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(formats, clip_decoding,
+                         testing::Values(decode_case{"wav_mono_22k", false, 0.25, 22050, 1},
+                                         decode_case{"wav_stereo_44k", false, 0.5, 44100, 2},
+                                         decode_case{"wav_mono_48k", false, 0.1, 48000, 1},
+                                         decode_case{"ogg_stereo_44k", true, 0.5, 44100, 2},
+                                         decode_case{"ogg_mono_22k", true, 0.3, 22050, 1}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(clip_decoding_errors, damaged_bytes_raise_clip_error_naming_the_clip)
+{
+    const std::string ogg = test_clips::ogg_bytes(0.5);
+    const std::string wav = test_clips::wav_bytes(0.5);
+    std::string noisy(4096, '\0');
+    for (std::size_t i = 0; i < noisy.size(); ++i) noisy[i] = char((i * 2654435761u) >> 13);
+    std::string wav_bad_rate = wav;
+    wav_bad_rate[24] = wav_bad_rate[25] = wav_bad_rate[26] = wav_bad_rate[27] = 0; // 0 Hz
+
+    for (const std::string& bytes : {std::string(), noisy, ogg.substr(0, 40), wav.substr(0, 30), wav_bad_rate}) {
+        try {
+            decode_ogg("sounds/damaged", bytes);
+            ADD_FAILURE() << "ogg decoder accepted " << bytes.size() << " bytes";
+        } catch (const clip_error& error) {
+            EXPECT_NE(std::string(error.what()).find("sounds/damaged"), std::string::npos);
+        }
+        EXPECT_THROW(decode_wav("sounds/damaged", bytes), clip_error) << bytes.size() << " bytes";
+    }
+}
+
+TEST(clip_decoding_errors, a_cut_ogg_keeps_what_was_whole)
+{
+    const std::string ogg = test_clips::ogg_bytes(3.0);
+    // Cut in the middle of the last page, so every page before it is whole.
+    const std::size_t last_page = ogg.rfind("OggS");
+    const clip_ptr cut = decode_ogg("cut", ogg.substr(0, last_page + (ogg.size() - last_page) / 2));
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->duration(), 0.5);
+    EXPECT_LT(cut->duration(), 2.9);
+}
+
+class clip_loading : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_resources.write("sounds/beep.wav", test_clips::wav_bytes(0.2));
+        m_resources.write("sounds/tune.ogg", test_clips::ogg_bytes(0.2));
+        m_resources.write("sounds/both.ogg", test_clips::ogg_bytes(0.3));
+        m_resources.write("sounds/both.wav", test_clips::wav_bytes(0.1));
+        m_resources.write("sounds/broken.ogg", "OggS but nothing else");
+        engine::res::set_root(m_resources.path());
+        clear_clip_cache();
+    }
+    void TearDown() override { clear_clip_cache(); }
+
+    test_clips::temporary_directory m_resources;
+};
+
+TEST_F(clip_loading, finds_ogg_before_wav_and_caches)
+{
+    const clip_ptr beep = load_clip("sounds/beep");
+    ASSERT_TRUE(beep);
+    EXPECT_NEAR(beep->duration(), 0.2, 0.01);
+    EXPECT_EQ(load_clip("sounds/beep"), beep);
+    ASSERT_TRUE(load_clip("sounds/tune"));
+    ASSERT_TRUE(load_clip("sounds/both"));
+    EXPECT_NEAR(load_clip("sounds/both")->duration(), 0.3, 0.01);
+}
+
+TEST_F(clip_loading, missing_damaged_and_unsafe_paths_give_none_with_one_warning_each)
+{
+    test_clips::captured_log log;
+    for (const char* path : {"sounds/absent", "sounds/broken", "../sounds/beep", "/etc/passwd", ""}) {
+        EXPECT_FALSE(load_clip(path)) << path;
+        EXPECT_FALSE(load_clip(path)) << path;
+    }
+    EXPECT_EQ(log.count("warning: audio: "), 5u) << log.text();
+    EXPECT_EQ(log.count("missing resource: sounds/absent"), 1u);
+    EXPECT_EQ(log.count("sounds/broken: not an Ogg Vorbis stream"), 1u);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The data directory and the system language as the environment decides them.
+#include "engine/device/data_directory.hpp"
+#include "engine/device/files.hpp"
+#include "engine/device/system_info.hpp"
+#include "device/environment.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+TEST(data_directory, follows_xdg_then_home)
+{
+    struct case_ {
+        std::optional<std::string> xdg, home;
+        fs::path expected;
+    };
+    const case_ cases[] = {
+        {"/srv/xdg", "/home/ann", "/srv/xdg/endfall"},
+        {std::nullopt, "/home/ann", "/home/ann/.local/share/endfall"},
+        {"", "/home/ann", "/home/ann/.local/share/endfall"},
+        {"relative/xdg", "/home/ann", "/home/ann/.local/share/endfall"}, // a relative XDG_DATA_HOME is ignored
+    };
+    for (const case_& c : cases) {
+        scoped_environment environment;
+        environment.set("XDG_DATA_HOME", c.xdg);
+        environment.set("HOME", c.home);
+        EXPECT_EQ(engine::device::default_data_directory(), c.expected) << c.xdg.value_or("(unset)");
+    }
+}
+
+TEST(data_directory, is_created_when_missing_and_override_wins)
+{
+    const fs::path base = fs::path(testing::TempDir()) / "endfall_data_directory_test";
+    fs::remove_all(base);
+    scoped_environment environment;
+    environment.set("XDG_DATA_HOME", (base / "xdg").string());
+
+    EXPECT_EQ(engine::device::data_directory(), base / "xdg" / "endfall");
+    EXPECT_TRUE(fs::is_directory(base / "xdg" / "endfall"));
+
+    engine::device::set_data_directory(base / "chosen" / "deeper");
+    EXPECT_EQ(engine::device::data_directory(), base / "chosen" / "deeper");
+    EXPECT_TRUE(fs::is_directory(base / "chosen" / "deeper"));
+
+    // A file where the directory should be is reported, not silently used.
+    engine::device::write_file_atomic(base / "taken", "x");
+    engine::device::set_data_directory(base / "taken");
+    EXPECT_THROW(engine::device::data_directory(), engine::device::file_error);
+    engine::device::set_data_directory({});
+    fs::remove_all(base);
+}
+
+TEST(system_language, comes_from_the_first_locale_variable_set)
+{
+    struct case_ {
+        std::optional<std::string> all, messages, lang;
+        std::string expected;
+    };
+    const case_ cases[] = {
+        {std::nullopt, std::nullopt, "ru_RU.UTF-8", "ru"},
+        {std::nullopt, "uk_UA.UTF-8", "en_GB.UTF-8", "uk"},
+        {"be_BY@latin", "uk_UA.UTF-8", "en_GB.UTF-8", "be"},
+        {"", "", "de_DE", "de"},
+        {std::nullopt, std::nullopt, "EN_us", "en"},
+        {std::nullopt, std::nullopt, "C.UTF-8", ""},
+        {"POSIX", std::nullopt, "ru_RU", ""},
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const case_& c : cases) {
+        scoped_environment environment;
+        environment.set("LC_ALL", c.all);
+        environment.set("LC_MESSAGES", c.messages);
+        environment.set("LANG", c.lang);
+        EXPECT_EQ(engine::device::system_language(), c.expected) << c.lang.value_or("(unset)");
+    }
+}

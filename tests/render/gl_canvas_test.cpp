@@ -1,0 +1,138 @@
+// The canvas shader on a real GL context (Mesa, offscreen): pixels of circle clipping, the colour
+// rule for alpha above 1, world against viewport space, and the orientation of pictures.
+#include "render/canvas.hpp"
+
+#include "engine/gfx/gl/offscreen_window.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine::gfx;
+
+std::shared_ptr<texture> two_bands()
+{
+    // Top half red, bottom half blue, as stored in a PNG (first row at the top).
+    image picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    return std::make_shared<texture>(std::move(picture), texture_options{filter_mode::nearest}, "bands");
+}
+
+std::shared_ptr<texture> white()
+{
+    image picture;
+    picture.width = picture.height = 1;
+    picture.pixels = {255, 255, 255, 255};
+    return std::make_shared<texture>(std::move(picture), texture_options{}, "white");
+}
+
+class gl_canvas : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = gl::offscreen_window::open({64, 64});
+        ASSERT_TRUE(m_window) << "no offscreen GL context (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
+        m_canvas = std::make_unique<endfall::canvas>();
+        renderer& r = m_window->renderer();
+        r.set_target(&m_target);
+        r.clear(glm::vec4(0, 0, 0, 1), true);
+    }
+    image frame()
+    {
+        return m_window->renderer().read_pixels(&m_target);
+    }
+    static glm::ivec4 at(const image& picture, int x, int y_from_bottom)
+    {
+        const std::uint8_t* p = picture.pixel(x, picture.height - 1 - y_from_bottom);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::unique_ptr<gl::offscreen_window> m_window;
+    render_target m_target{64, 64};
+    std::unique_ptr<endfall::canvas> m_canvas;
+};
+
+TEST_F(gl_canvas, circle_clip_shows_a_disc_centred_in_each_quad)
+{
+    m_canvas->render_quad({0, 0}, {0.5f, 1}, white(), {1, 0, 0, 1}, 0); // left half: a quad 32 x 64 pixels
+    m_canvas->flush(true, true);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 16, 32), glm::ivec4(255, 0, 0, 255)); // centre of the quad
+    EXPECT_EQ(at(picture, 1, 32).r, 255);  // the ellipse touches the quad's sides
+    EXPECT_EQ(at(picture, 2, 2).r, 0);     // corners are cut away
+    EXPECT_EQ(at(picture, 30, 61).r, 0);
+    EXPECT_EQ(at(picture, 48, 32).r, 0);   // nothing outside the quad
+    int red = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) red += at(picture, x, y).r > 127;
+    // pi/4 of the quad's 2048 pixels.
+    EXPECT_NEAR(red, 2048 * 0.785, 40);
+}
+
+TEST_F(gl_canvas, without_circle_clip_the_whole_quad_shows)
+{
+    m_canvas->render_quad({0, 0}, {0.5f, 1}, white(), {1, 0, 0, 1}, 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 0, 0).r, 255);
+    EXPECT_EQ(at(picture, 31, 63).r, 255);
+    EXPECT_EQ(at(picture, 32, 0).r, 0);
+}
+
+TEST_F(gl_canvas, alpha_above_one_is_opaque_and_alpha_below_blends)
+{
+    const auto paper = white(); // one texture: one batch, drawn by the flush below
+    m_canvas->render_quad({0, 0}, {1, 1}, paper, {1, 0, 0, 1}, 0);
+    m_canvas->render_quad({0, 0}, {0.5f, 1}, paper, {0, 1, 0, 1.3f}, 0);
+    m_canvas->render_quad({0.5f, 0}, {0.5f, 1}, paper, {0, 1, 0, 0.5f}, 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 10, 10), glm::ivec4(0, 255, 0, 255));
+    const glm::ivec4 half = at(picture, 50, 10);
+    EXPECT_NEAR(half.r, 127, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+}
+
+TEST_F(gl_canvas, pictures_keep_their_top_up)
+{
+    m_canvas->render_quad({0, 0}, {1, 1}, two_bands(), glm::vec4(1), 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 32, 60), glm::ivec4(255, 0, 0, 255)); // top of the screen: the top of the picture
+    EXPECT_EQ(at(picture, 32, 3), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(picture.pixel(32, 0)[0], 255); // read-back gives the top row first
+}
+
+TEST_F(gl_canvas, world_space_goes_through_the_camera)
+{
+    camera cam;
+    cam.m_orthographic = true;
+    cam.m_orthographic_size = 1;
+    cam.m_position = {0, 0, -5};
+    cam.m_screen_size = {64, 64};
+    m_window->renderer().set_camera(&cam);
+    // World x from 0 to 1 is the right half of the view; y from -1 to 0 the lower half.
+    m_canvas->render_quad({0, -1}, {1, 1}, white(), {0, 0, 1, 1}, 0);
+    m_canvas->flush(false, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 48, 16).b, 255);
+    EXPECT_EQ(at(picture, 16, 16).b, 0);
+    EXPECT_EQ(at(picture, 48, 48).b, 0);
+    m_window->renderer().set_camera(nullptr);
+}
+
+TEST_F(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
+{
+    auto broken = std::make_shared<shader>("broken", "void main() { this is not glsl }", "void main() {}", render_state{});
+    material m(broken);
+    m_window->renderer().set_pass(m);
+    endfall::screen_quad quad;
+    m_window->renderer().set_matrices(glm::mat4(1), glm::mat4(1));
+    m_window->renderer().draw_mesh(quad.m_mesh, glm::mat4(1)); // covers clip space x, y in 0..1
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 48, 48), glm::ivec4(255, 0, 255, 255));
+    EXPECT_EQ(at(picture, 16, 16), glm::ivec4(0, 0, 0, 255));
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The ".sprites" reader and the loading of pictures and sheets, with the fallback for bad files.
+#include "engine/gfx/sprite_sheet.hpp"
+
+#include "engine/device/files.hpp"
+#include "engine/res/resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace engine::gfx;
+
+TEST(sprite_list, reads_rectangles_from_the_top_left_and_stores_them_from_the_bottom_left)
+{
+    std::vector<sprite_list_error> errors;
+    const auto sprites = parse_sprite_list("# buttons\n"
+                                           "\n"
+                                           "play 0 0 32 16\r\n"
+                                           "  frame\t10 20 30 40 1 2 3 4\n",
+                                           64, 128, errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0].name, "play");
+    EXPECT_EQ(sprites[0].pixels, (rect{0, 112, 32, 16})); // the top strip of a 128-high picture
+    EXPECT_EQ(sprites[1].name, "frame");
+    EXPECT_EQ(sprites[1].pixels, (rect{10, 68, 30, 40}));
+    EXPECT_EQ(sprites[1].border, glm::vec4(1, 2, 3, 4));
+}
+
+TEST(sprite_list, refuses_bad_lines_and_keeps_the_rest)
+{
+    struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"a 0 0 10", "too few numbers"},
+        {"a 0 0 10 10 1 1", "half a border"},
+        {"a 0 0 ten 10", "not a number"},
+        {"a 0 0 10.5 10", "not whole"},
+        {"a 60 0 10 10", "beyond the right edge"},
+        {"a 0 -1 10 10", "above the top"},
+        {"a 0 0 0 10", "empty"},
+        {"a 0 0 10 10 6 0 6 0", "border wider than the sprite"},
+        {"a b 0 0 10 10", "name with a space"},
+        {"ok 0 0 8 8\nok 8 8 8 8", "listed twice"},
+    };
+    for (const auto& c : cases) {
+        std::vector<sprite_list_error> errors;
+        const auto sprites = parse_sprite_list(std::string(c.line) + "\ngood 0 0 4 4\n", 64, 64, errors);
+        ASSERT_EQ(errors.size(), 1u) << c.why;
+        EXPECT_FALSE(errors[0].message.empty());
+        ASSERT_FALSE(sprites.empty()) << c.why;
+        EXPECT_EQ(sprites.back().name, "good") << c.why;
+        const int bad_line = std::string(c.line).find('\n') == std::string::npos ? 1 : 2;
+        EXPECT_EQ(errors[0].line, bad_line) << c.why;
+    }
+}
+
+class sprite_files : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("endfall_sprites_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir / "sprites");
+        engine::res::set_root(m_dir);
+        clear_asset_cache();
+    }
+    void TearDown() override
+    {
+        clear_asset_cache();
+        const char* real = std::getenv("ENDFALL_RESOURCES");
+        engine::res::set_root(real ? real : "resources");
+        std::filesystem::remove_all(m_dir);
+    }
+    void write(const std::string& path, const std::string& bytes)
+    {
+        engine::device::write_file_atomic(m_dir / path, bytes);
+    }
+    static std::string png(int w, int h)
+    {
+        image picture;
+        picture.width = w;
+        picture.height = h;
+        picture.pixels.assign(static_cast<size_t>(w) * h * 4, 200);
+        return encode_png(picture);
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(sprite_files, a_sheet_gives_its_sprites_by_path)
+{
+    write("sprites/ui.png", png(64, 32));
+    write("sprites/ui.sprites", "play 0 0 32 32\nstop 32 0 32 32 4 4 4 4\n");
+    auto sheet = load_sprite_sheet("sprites/ui");
+    ASSERT_EQ(sheet->sprites.size(), 2u);
+    EXPECT_FALSE(sheet->texture->is_fallback());
+    auto stop = load_sprite("sprites/ui/stop");
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->uv_rect(), glm::vec4(0.5f, 0, 0.5f, 1));
+    EXPECT_EQ(stop->texture, sheet->texture); // one texture, so one batch for the whole sheet
+    EXPECT_FALSE(load_sprite("sprites/ui/none"));
+}
+
+TEST_F(sprite_files, a_lone_picture_is_one_whole_sprite)
+{
+    write("sprites/grid.png", png(16, 8));
+    auto grid = load_sprite("sprites/grid");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->name, "grid");
+    EXPECT_EQ(grid->pixels, (rect{0, 0, 16, 8}));
+}
+
+TEST_F(sprite_files, missing_or_broken_pictures_show_the_fallback)
+{
+    write("sprites/broken.png", "not a png at all");
+    write("sprites/listed.sprites", "a 0 0 500 500\nb 500 0 10 10\n");
+    auto broken = load_texture("sprites/broken");
+    EXPECT_TRUE(broken->is_fallback());
+    EXPECT_GT(broken->width(), 0);
+    EXPECT_TRUE(load_texture("sprites/absent")->is_fallback());
+    // The names survive a missing picture, so lookups keep working and show the checkerboard.
+    auto a = load_sprite("sprites/listed/b");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->texture->is_fallback());
+    EXPECT_EQ(a->uv_rect(), glm::vec4(0, 0, 1, 1));
+}
+
+TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)
+{
+    write("sprites/grid.png", png(4, 4));
+    EXPECT_EQ(load_texture("sprites/grid"), load_texture("sprites/grid"));
+    texture_options mipmapped;
+    mipmapped.mipmaps = true;
+    EXPECT_NE(load_texture("sprites/grid"), load_texture("sprites/grid", mipmapped));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// Text measurement and layout with the game font: wrapping, preferred size, kerning, Cyrillic.
+#include "engine/res/resources.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/text_layout.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine::ui;
+
+class text_test : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_font = font::load("fonts/PTSans/PTC75F"); }
+    static void TearDownTestSuite() { s_font.reset(); }
+    static std::shared_ptr<font> s_font;
+    const font& f() const { return *s_font; }
+};
+std::shared_ptr<font> text_test::s_font;
+
+TEST_F(text_test, latin_and_cyrillic_letters_have_glyphs)
+{
+    for (char32_t c : decode_utf8("AZaz09ÀéАЯаяЁёЙй—«»"))
+        EXPECT_TRUE(f().has_glyph(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+    EXPECT_FALSE(f().has_glyph(U'\u4E00'));
+}
+
+TEST_F(text_test, utf8_decoding_replaces_malformed_sequences)
+{
+    EXPECT_EQ(decode_utf8("Мир"), U"Мир");
+    EXPECT_EQ(decode_utf8("a\xC3"), U"a\uFFFD");           // cut short
+    EXPECT_EQ(decode_utf8("\xC0\xAF"), U"\uFFFD\uFFFD");    // overlong '/'
+    EXPECT_EQ(decode_utf8("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx"); // surrogate
+}
+
+TEST_F(text_test, kerning_pulls_pairs_together)
+{
+    const text_style style{.size = 100, .wrap = false};
+    const float av = preferred_width(f(), U"AV", style);
+    const float a = f().metrics(f().glyph_index(U'A')).advance * 100;
+    const float v = f().metrics(f().glyph_index(U'V')).advance * 100;
+    EXPECT_LT(f().kerning(f().glyph_index(U'A'), f().glyph_index(U'V')), 0);
+    EXPECT_NEAR(av, a + v + f().kerning(f().glyph_index(U'A'), f().glyph_index(U'V')) * 100, 1e-3);
+    EXPECT_LT(av, a + v - 1);
+
+    text_layout_result out;
+    layout_text(f(), U"AV", style, 1000, 200, out);
+    ASSERT_EQ(out.glyphs.size(), 2u);
+    EXPECT_LT(out.glyphs[1].x - out.glyphs[0].x, a - 1);
+}
+
+TEST_F(text_test, wrapping_breaks_at_spaces_and_preferred_height_follows_lines)
+{
+    const text_style style{.size = 40, .wrap = true};
+    const std::u32string text = U"one two three four five six seven";
+    const float full = preferred_width(f(), text, style);
+    text_layout_result out;
+    layout_text(f(), text, style, full + 1, 1000, out);
+    EXPECT_EQ(out.lines, 1);
+
+    layout_text(f(), text, style, full * 0.5f, 1000, out);
+    EXPECT_GE(out.lines, 2);
+    EXPECT_LE(out.width, full * 0.5f + 0.01f);
+    const float one_line = preferred_height(f(), U"one", style, 1000);
+    EXPECT_NEAR(one_line, (f().ascender() - f().descender()) * 40, 1e-3);
+    EXPECT_NEAR(preferred_height(f(), text, style, full * 0.5f),
+                one_line + static_cast<float>(out.lines - 1) * f().line_height() * 40, 1e-3);
+    // The preferred width does not wrap.
+    EXPECT_NEAR(preferred_width(f(), text, style), full, 1e-3);
+    // Unwrapped text stays on one line whatever the width.
+    layout_text(f(), text, text_style{.size = 40, .wrap = false}, 10, 1000, out);
+    EXPECT_EQ(out.lines, 1);
+}
+
+TEST_F(text_test, a_word_longer_than_the_line_is_broken_and_never_lost)
+{
+    const text_style style{.size = 40, .wrap = true};
+    const std::u32string word = U"Антиглобализация";
+    text_layout_result out;
+    layout_text(f(), word, style, 120, 1000, out);
+    EXPECT_GT(out.lines, 1);
+    EXPECT_EQ(out.glyphs.size(), word.size());
+}
+
+TEST_F(text_test, explicit_line_breaks_and_blank_lines_count)
+{
+    const text_style style{.size = 30};
+    text_layout_result out;
+    layout_text(f(), U"a\n\nb", style, 500, 500, out);
+    EXPECT_EQ(out.lines, 3);
+    ASSERT_EQ(out.glyphs.size(), 2u);
+    EXPECT_NEAR(out.glyphs[0].y - out.glyphs[1].y, 2 * f().line_height() * 30, 1e-3);
+}
+
+struct alignment_case {
+    text_anchor anchor;
+    float expected_x; // of the first glyph's pen, as a fraction of the free width
+    float expected_top_gap; // space above the block, as a fraction of the free height
+};
+
+TEST_F(text_test, alignment_places_the_block_in_the_rectangle)
+{
+    const alignment_case cases[] = {
+        {text_anchor::upper_left, 0, 0},     {text_anchor::upper_center, 0.5f, 0},
+        {text_anchor::upper_right, 1, 0},    {text_anchor::middle_left, 0, 0.5f},
+        {text_anchor::middle_center, 0.5f, 0.5f}, {text_anchor::lower_right, 1, 1},
+    };
+    const float w = 600, h = 300;
+    for (const alignment_case& c : cases) {
+        const text_style style{.size = 50, .alignment = c.anchor};
+        text_layout_result out;
+        layout_text(f(), U"Ход", style, w, h, out);
+        ASSERT_FALSE(out.glyphs.empty());
+        const float free_w = w - out.width, free_h = h - out.height;
+        EXPECT_NEAR(out.glyphs[0].x, free_w * c.expected_x, 1e-2) << static_cast<int>(c.anchor);
+        const float top = out.glyphs[0].y + f().ascender() * 50;
+        EXPECT_NEAR(h - top, free_h * c.expected_top_gap, 1e-2) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST_F(text_test, glyphs_are_rasterised_into_the_atlas_on_demand)
+{
+    font& mutable_font = *s_font;
+    const std::uint64_t before = f().atlas().version;
+    const atlas_glyph& zhe = mutable_font.raster(f().glyph_index(U'Ж'), 37);
+    EXPECT_FALSE(zhe.empty);
+    EXPECT_GT(f().atlas().version, before);
+    EXPECT_EQ(font::raster_step(37), 40);
+    EXPECT_NEAR(zhe.height, static_cast<float>(zhe.h) / 40, 1e-6);
+    // Some coverage was written inside the glyph's rectangle.
+    int covered = 0;
+    for (int y = zhe.y; y < zhe.y + zhe.h; ++y)
+        for (int x = zhe.x; x < zhe.x + zhe.w; ++x)
+            covered += f().atlas().pixels[static_cast<size_t>(y * f().atlas().width + x)] > 128;
+    EXPECT_GT(covered, zhe.w * zhe.h / 5);
+    // Asking again costs nothing.
+    const std::uint64_t after = f().atlas().version;
+    mutable_font.raster(f().glyph_index(U'Ж'), 39);
+    EXPECT_EQ(f().atlas().version, after);
+    EXPECT_TRUE(mutable_font.raster(f().glyph_index(U' '), 40).empty);
+}
+
+TEST(font_loading, a_missing_or_broken_font_is_a_clear_error)
+{
+    EXPECT_THROW(font::load("fonts/none/such"), engine::res::missing_resource);
+    EXPECT_THROW(font::from_memory("not a font", "junk"), font_error);
+}
+
+} // namespace
