@@ -1,6 +1,7 @@
 // The entry behaviour's callbacks.
 #include "app/main.hpp"
 
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <chrono>
@@ -16,7 +17,8 @@ void main::wake()
     m_application->game().start();
 }
 
-void main::start() {}
+// The online services start after the menu is up; the game never waits for them.
+void main::start() { services::start(topic); }
 
 void main::update(float)
 {

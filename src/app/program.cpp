@@ -10,6 +10,8 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "services/service_settings.hpp"
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <cstdio>
@@ -47,6 +49,11 @@ int run_game(const endfall::command_line& options)
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
+    endfall::service_settings services = endfall::load_service_settings();
+    services.data_directory = data;
+    if (options.no_analytics) services.analytics = false;
+    endfall::services::configure(std::move(services));
+
     endfall::main entry;
     entry.wake();
     entry.start();
@@ -60,6 +67,7 @@ int run_game(const endfall::command_line& options)
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }
+    endfall::services::shut_down();
     endfall::sounds::reset();
     engine::audio::close();
     return status;
