@@ -19,8 +19,12 @@ void main::wake()
     m_application->game().start();
 }
 
-// The online services start after the menu is up; the game never waits for them.
-void main::start() { services::start(topic); }
+void main::start()
+{
+    // Push messaging, analytics and the remote configuration with its lock keys; a failed
+    // dependency check is logged there and the game plays on without them.
+    services::start(topic);
+}
 
 void main::update(float)
 {

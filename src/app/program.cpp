@@ -10,7 +10,6 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
-#include "services/service_settings.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
 
@@ -49,12 +48,13 @@ int run_game(const endfall::command_line& options)
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
 
-    // Headless runs play on the null backend, which still tracks every source for the tests.
-    engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
-    endfall::services::configure(std::move(services));
+    endfall::services::configure(services);
+
+    // Headless runs play on the null backend, which still tracks every source for the tests.
+    engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
     int status = 1;
     try {
         engine::host::game_host host(settings);
