@@ -28,6 +28,9 @@ struct command_line {
     int height = 960;
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
+    std::string template_name;            // --template: render this window template alone
+    std::filesystem::path screenshot;     // --screenshot: the PNG it is written to
+    std::optional<int> language;          // --lang en|ru: 0 English, 1 Russian
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".
