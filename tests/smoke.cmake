@@ -18,6 +18,11 @@ endfall_smoke(bad_value EXIT 2 PASS "^endfall: --frames: \"ten\" is not a whole 
 set(no_errors "(^|\n)error: ")
 endfall_smoke(headless_600 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 600 updates and 600 renders"
   RUN ${game} --headless --frames 600 --fixed-dt 0.0166)
+# The services start offline: events go to the data directory, the remote configuration keeps its defaults.
+endfall_smoke(services EXIT 0 LOGGED FAIL "${no_errors}" PASS "analytics: events go to [^\n]*/analytics.jsonl\n.*sync::::False"
+  RUN ${game} --headless --frames 30 --fixed-dt 0.0166)
+endfall_smoke(no_analytics EXIT 0 LOGGED FAIL "${no_errors}|analytics.jsonl" PASS "analytics: off"
+  RUN ${game} --headless --frames 30 --no-analytics)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"

@@ -70,6 +70,8 @@ const option s_options[] = {
     {"--version", "", "show the version and exit", [](command_line& o, std::string_view) { o.version = true; }},
     {"--headless", "", "run without a window, GL context or sound",
      [](command_line& o, std::string_view) { o.headless = true; }},
+    {"--no-analytics", "", "record and send no analytics at all",
+     [](command_line& o, std::string_view) { o.no_analytics = true; }},
     {"--frames", "N", "quit (saving as usual) after N frames",
      [](command_line& o, std::string_view v) { o.frames = parse_integer(v, 1, 1'000'000'000); }},
     {"--fixed-dt", "S", "every frame lasts S seconds of game time (0 < S <= 1)",

@@ -19,6 +19,7 @@ struct command_line {
     bool help = false;
     bool version = false;
     bool headless = false;                // no window, no GL context, null audio
+    bool no_analytics = false;            // no analytics.jsonl, no uploads (docs/services.md)
     std::optional<std::int64_t> frames;   // quit through the normal quit path after this many frames
     std::optional<double> fixed_dt;       // every frame lasts exactly this many seconds of engine time
     std::optional<std::uint64_t> seed;    // seed of the shared random generator; else the clock

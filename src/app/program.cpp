@@ -51,6 +51,7 @@ int run_game(const endfall::command_line& options)
 
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
+    if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
