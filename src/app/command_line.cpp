@@ -1,6 +1,8 @@
 // The option table and its parser. Values are read with from_chars, so the locale never changes them.
 #include "app/command_line.hpp"
 
+#include "app/simulate.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -69,6 +71,12 @@ int parse_language(std::string_view text)
     throw std::invalid_argument("is not one of en, ru");
 }
 
+std::string parse_name(std::string_view text)
+{
+    if (text.empty()) throw std::invalid_argument("is not a scenario name");
+    return std::string(text);
+}
+
 level parse_level(std::string_view text)
 {
     if (text == "info") return level::info;
@@ -106,6 +114,14 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.screenshot = parse_png_path(v); }},
     {"--lang", "en|ru", "the language of the texts",
      [](command_line& o, std::string_view v) { o.language = parse_language(v); }},
+    {"--simulate", "SCENARIO", "play SCENARIO headless at a fixed dt (--fixed-dt, default 1/60) and print the result",
+     [](command_line& o, std::string_view v) { o.simulate = parse_name(v); }},
+    {"--level", "L", "difficulty level of --simulate (default 1)",
+     [](command_line& o, std::string_view v) { o.level = static_cast<int>(parse_integer(v, 0, 2)); }},
+    {"--buy", "KEY[,KEY...]", "tree nodes that --simulate buys at the start, in order",
+     [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
+    {"--seconds", "S", "game seconds that --simulate runs at most (default 600)",
+     [](command_line& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1'000'000.0); }},
 };
 
 const option* find_option(std::string_view name)

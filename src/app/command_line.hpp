@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace endfall {
 
@@ -31,6 +32,11 @@ struct command_line {
     std::string template_name;            // --template: render this window template alone
     std::filesystem::path screenshot;     // --screenshot: the PNG it is written to
     std::optional<int> language;          // --lang en|ru: 0 English, 1 Russian
+    // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
+    std::optional<std::string> simulate;
+    int level = 1;
+    std::vector<std::string> buy;
+    double seconds = 600;
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".
