@@ -2,6 +2,7 @@
 // GL backend, read-back and PNG.
 #include "ui/template_screenshot.hpp"
 
+#include "core/localization.hpp"
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/gfx/gl/offscreen_window.hpp"
@@ -38,7 +39,14 @@ int render_template_screenshot(const template_screenshot& request)
     }
     engine::gfx::renderer& renderer = window->renderer();
 
-    engine::scene::register_components(engine::scene::registry());
+    try {
+        localization::set_language(request.language.value_or(0));
+    } catch (const std::exception& e) {
+        engine::log::error(std::string("--lang: the texts cannot be read: ") + e.what());
+        return 1;
+    }
+    if (!engine::scene::registry().find("animator"))
+        engine::scene::register_components(engine::scene::registry());
     register_ui_components(engine::scene::registry());
     engine::scene::world w;
     w.make_current();

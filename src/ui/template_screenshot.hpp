@@ -13,7 +13,7 @@ struct template_screenshot {
     std::filesystem::path output;    // the PNG to write
     int width = 540;
     int height = 960;
-    std::optional<int> language;     // localization language (0 English, 1 Russian); none: as set
+    std::optional<int> language;     // localization language (0 English, 1 Russian); none: English
     float seconds = 1.0f;            // window time run before the picture (pop-ins, fades, delays)
 };
 
