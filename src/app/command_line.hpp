@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace endfall {
 
@@ -28,6 +29,11 @@ struct command_line {
     int height = 960;
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
+    // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
+    std::optional<std::string> simulate;
+    int level = 1;
+    std::vector<std::string> buy;
+    double seconds = 600;
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".
