@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Puts the content that is made rather than written into resources/ (never committed):
-# the font from Debian's fonts-paratype, then whatever the generators in tools/ make.
+# the font from Debian's fonts-paratype, the pictures (tools/art) and the sounds and music (tools/synth).
+# Each generator runs only when its sources changed since the last run (a stamp keyed on them);
+# it writes into a fresh staging folder, and only the files of its previous run are replaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 font_dir=resources/fonts/PTSans
@@ -10,3 +12,36 @@ if [[ ! -f "$font_dir/PTC75F.ttf" ]]; then
   mkdir -p "$font_dir"
   cp "$src" "$font_dir/PTC75F.ttf"
 fi
+
+tools=build/release/tools
+work=build/content
+
+# generate NAME COMMAND... : runs COMMAND with $out as its output folder when the sources of NAME
+# changed, then swaps its files into resources/ (listed in resources/.NAME.files).
+generate() {
+  local name=$1; shift
+  local stamp=resources/.$name.stamp files=resources/.$name.files
+  local key
+  key=$(find "${sources[@]}" -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum | cut -d' ' -f1)
+  if [[ -f $stamp && $(cat "$stamp") == "$key" && -f $files ]]; then return 0; fi
+  out=$work/$name/out
+  rm -rf "$work/$name" && mkdir -p "$out"
+  local started=$SECONDS
+  "$@"
+  if [[ -f $files ]]; then
+    while IFS= read -r f; do rm -f "resources/$f"; done <"$files"
+  fi
+  (cd "$out" && find . -type f | sed 's|^\./||' | sort) >"$files.new"
+  cp -r "$out"/. resources/
+  mv "$files.new" "$files"
+  echo "$key" >"$stamp"
+  echo "content: $name made in $((SECONDS - started)) s ($(wc -l <"$files") files)"
+}
+
+for tool in sprite_pack/sprite_pack synth/synth; do
+  [[ -x $tools/$tool ]] || { echo "content: $tools/$tool is missing; run scripts/build.sh release first" >&2; exit 1; }
+done
+sources=(tools/art tools/sprite_pack scripts/content.sh)
+generate pictures bash -c 'tools/art/build.sh "$0" "$1" "$2"' "$tools/sprite_pack/sprite_pack" "$work/pictures/out" "$work/pictures/tmp"
+sources=(tools/synth scripts/content.sh)
+generate sounds bash -c '"$0" render-all "$1" --report "$2"' "$tools/synth/synth" "$work/sounds/out" "$work/sounds/measures.txt"

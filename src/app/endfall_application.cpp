@@ -7,7 +7,7 @@ namespace endfall {
 
 endfall_application* endfall_application::instance = nullptr;
 
-endfall_application::endfall_application() { instance = this; }
+endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(shared_canvas) { instance = this; }
 
 endfall_application::~endfall_application()
 {

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char* main_camera_name = "Main Camera";
+
 int run_game(const endfall::command_line& options)
 {
     engine::log::set_threshold(options.log_level);
@@ -47,16 +49,12 @@ int run_game(const endfall::command_line& options)
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
-    endfall::main entry;
-    entry.wake();
-    entry.start();
-    engine::host::frame_stages stages;
-    stages.update = [&entry](float dt) { entry.update(dt); };
-    stages.render = [&entry] { entry.on_render_image(nullptr, nullptr); };
-    stages.quit = [&entry] { entry.on_application_quit(); };
     int status = 1;
     try {
-        status = engine::host::run(settings, stages);
+        engine::host::game_host host(settings);
+        // The entry behaviour wakes as it is attached: canvas, frame driver, game application.
+        host.world().create(main_camera_name).add_component<endfall::main>();
+        status = host.run();
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }

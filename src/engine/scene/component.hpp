@@ -15,7 +15,7 @@
 #include "engine/scene/handle.hpp"
 
 namespace engine::gfx {
-class render_texture; // defined by the renderer
+class render_target; // engine/gfx/render_target.hpp
 }
 
 namespace engine::scene {
@@ -69,7 +69,7 @@ public:
     virtual void late_update(float /*dt*/) {}
     // After the camera has rendered into `source`: the behaviour draws and copies to `destination`
     // (null destination means the screen).
-    virtual void on_render_image(gfx::render_texture* /*source*/, gfx::render_texture* /*destination*/) {}
+    virtual void on_render_image(gfx::render_target* /*source*/, gfx::render_target* /*destination*/) {}
     virtual void on_application_quit() {}
 
     bool started() const { return m_started; }

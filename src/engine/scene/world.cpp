@@ -276,7 +276,7 @@ void world::run_updates() {
     }
 }
 
-void world::render_image(gfx::render_texture* source, gfx::render_texture* destination) {
+void world::render_image(gfx::render_target* source, gfx::render_target* destination) {
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         behaviour* b = m_behaviours[i];

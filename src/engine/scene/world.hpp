@@ -94,7 +94,7 @@ public:
     void begin_frame(float unscaled_dt);
     void run_updates();
     void run_routines();
-    void render_image(gfx::render_texture* source, gfx::render_texture* destination);
+    void render_image(gfx::render_target* source, gfx::render_target* destination);
     void end_frame();
     void tick(float unscaled_dt);
     void application_quit();

@@ -186,6 +186,24 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
     return m_rasters.emplace(key, out).first->second;
 }
 
+const gfx::texture* font::atlas_texture()
+{
+    if (m_texture && m_texture_version == m_atlas.version)
+        return m_texture.get();
+    gfx::image picture;
+    picture.width = m_atlas.width;
+    picture.height = m_atlas.height;
+    picture.pixels.assign(static_cast<size_t>(m_atlas.width) * static_cast<size_t>(m_atlas.height) * 4, 255);
+    for (size_t i = 0; i < m_atlas.pixels.size(); ++i)
+        picture.pixels[i * 4 + 3] = m_atlas.pixels[i];
+    if (!m_texture)
+        m_texture = std::make_shared<gfx::texture>(std::move(picture), gfx::texture_options{}, "glyphs:" + m_name);
+    else
+        m_texture->replace(std::move(picture));
+    m_texture_version = m_atlas.version;
+    return m_texture.get();
+}
+
 std::u32string decode_utf8(std::string_view text)
 {
     std::u32string out;

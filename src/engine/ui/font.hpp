@@ -3,6 +3,8 @@
 // a CPU bitmap that the draw pass uploads when its version changes. DOES NOT lay out text
 // (text_layout.hpp does).
 #pragma once
+#include "engine/gfx/texture.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -69,6 +71,8 @@ public:
     const atlas_glyph& raster(std::uint32_t glyph, float pixel_size);
     const glyph_atlas& atlas() const { return m_atlas; }
     static int raster_step(float pixel_size);
+    // The atlas as a texture (white, coverage in alpha), re-made when the atlas has changed.
+    const gfx::texture* atlas_texture();
 
 private:
     font(std::string bytes, std::string name);
@@ -85,6 +89,8 @@ private:
     glyph_atlas m_atlas;
     int m_shelf_x = 0, m_shelf_y = 0, m_shelf_h = 0;
     int m_face_size = 0; // pixel size the face is currently set to
+    std::shared_ptr<gfx::texture> m_texture;
+    std::uint64_t m_texture_version = 0;
 };
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.

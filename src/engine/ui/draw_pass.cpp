@@ -1,0 +1,99 @@
+// Walking canvases in draw order for the draw pass and the hit test; emitting the draw list.
+#include "engine/ui/draw_pass.hpp"
+
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+namespace {
+
+struct walk_state {
+    const rect2* clip = nullptr;
+    float alpha = 1.0f;
+    bool blocks = true;
+};
+
+void walk(scene::object& o, walk_state state, const std::function<void(const visited_graphic&)>& visit)
+{
+    if (!o.active_in_hierarchy())
+        return;
+    for (const canvas_group* g : o.get_components<canvas_group>()) {
+        state.alpha *= g->alpha;
+        state.blocks = state.blocks && g->blocks_raycasts;
+    }
+    const mask* m = o.get_component<mask>();
+    for (graphic* g : o.get_components<graphic>()) {
+        if (m && !m->show_mask_graphic)
+            continue;
+        visit({g, state.clip, state.alpha, state.blocks});
+    }
+    rect2 clip;
+    if (m) {
+        if (const auto* r = o.get_component<rect_transform>()) {
+            clip = r->world_rect();
+            if (state.clip) {
+                const glm::vec2 lo = glm::max(clip.min, state.clip->min);
+                const glm::vec2 hi = glm::min(clip.max(), state.clip->max());
+                clip = {lo, glm::max(hi - lo, glm::vec2(0.0f))};
+            }
+            state.clip = &clip;
+        }
+    }
+    for (const auto& child : o.children())
+        walk(*child, state, visit);
+}
+
+} // namespace
+
+std::vector<canvas*> root_canvases(const scene::world& w)
+{
+    std::vector<canvas*> found;
+    for (canvas* c : w.find_components<canvas>(true)) {
+        bool nested = false;
+        for (const scene::object* p = c->owner().parent(); p && !nested; p = p->parent())
+            nested = p->get_component<canvas>() != nullptr;
+        if (!nested)
+            found.push_back(c);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const canvas* a, const canvas* b) { return a->sort_order < b->sort_order; });
+    return found;
+}
+
+void layout_all(const scene::world& w)
+{
+    for (canvas* c : root_canvases(w))
+        layout_tree(c->owner());
+}
+
+void for_each_graphic(const scene::world& w, const std::function<void(const visited_graphic&)>& visit)
+{
+    for (canvas* c : root_canvases(w))
+        if (c->owner().active_in_hierarchy())
+            walk(c->owner(), {}, visit);
+}
+
+void draw_ui(const scene::world& w, draw_list& out)
+{
+    out.clear();
+    layout_all(w);
+    for_each_graphic(w, [&](const visited_graphic& v) {
+        const rect_transform* r = v.target->rect();
+        draw_context context;
+        context.out = &out;
+        context.clip = v.clip;
+        context.alpha = v.alpha;
+        context.world = v.target->owner().world_matrix();
+        context.rect = r ? r->rect() : rect2{};
+        if (v.clip && (v.clip->size.x <= 0 || v.clip->size.y <= 0))
+            return;
+        v.target->draw(context);
+    });
+}
+
+} // namespace engine::ui

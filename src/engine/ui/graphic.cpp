@@ -1,0 +1,276 @@
+// Quads for images (simple, nine-sliced, filled) and texts, and the draw list's batching.
+#include "engine/ui/graphic.hpp"
+
+#include "engine/ui/rect_transform.hpp"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+void draw_list::add_quad(const gfx::texture* texture, const rect2* clip, const ui_vertex (&corners)[4])
+{
+    const bool clipped = clip != nullptr;
+    if (batches.empty() || batches.back().texture != texture || batches.back().clipped != clipped ||
+        (clipped && !(batches.back().clip == *clip))) {
+        draw_batch b;
+        b.texture = texture;
+        b.clipped = clipped;
+        if (clipped)
+            b.clip = *clip;
+        b.first_vertex = static_cast<std::uint32_t>(vertices.size());
+        batches.push_back(b);
+    }
+    vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+    batches.back().vertex_count += 4;
+}
+
+glm::vec4 graphic::drawn_color(float alpha) const
+{
+    glm::vec4 c = color * m_tint;
+    c.a *= alpha;
+    return c;
+}
+
+rect_transform* graphic::rect() const { return owner().get_component<rect_transform>(); }
+
+void graphic::emit(const draw_context& context, const gfx::texture* texture, const rect2& r, glm::vec4 uv,
+                   gfx::color32 color)
+{
+    auto at = [&](float x, float y) { return glm::vec2(context.world * glm::vec4(x, y, 0.0f, 1.0f)); };
+    const glm::vec2 lo = r.min, hi = r.max();
+    const ui_vertex quad[4] = {
+        {at(lo.x, lo.y), {uv.x, uv.y}, color},
+        {at(lo.x, hi.y), {uv.x, uv.w}, color},
+        {at(hi.x, hi.y), {uv.z, uv.w}, color},
+        {at(hi.x, lo.y), {uv.z, uv.y}, color},
+    };
+    context.out->add_quad(texture, context.clip, quad);
+}
+
+// ---- image ---------------------------------------------------------------------------------
+
+glm::vec2 image::sprite_size() const
+{
+    return sprite ? glm::vec2(sprite->pixels.width, sprite->pixels.height) : glm::vec2(0.0f);
+}
+
+void image::draw(const draw_context& context)
+{
+    const glm::vec4 c = drawn_color(context.alpha);
+    if (c.a <= 0.0f)
+        return;
+    const gfx::color32 color = gfx::color32::from(c);
+    glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
+    const gfx::texture* texture = nullptr;
+    if (sprite) {
+        const glm::vec4 r = sprite->uv_rect();
+        uv = glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w);
+        texture = sprite->texture.get();
+    }
+    switch (type) {
+    case image_type::sliced:
+        if (sprite && sprite->border != glm::vec4(0.0f)) {
+            draw_sliced(context, uv, color);
+            return;
+        }
+        break;
+    case image_type::filled:
+        draw_filled(context, uv, color);
+        return;
+    case image_type::simple:
+        break;
+    }
+    rect2 r = context.rect;
+    if (preserve_aspect && sprite && sprite->pixels.width > 0 && sprite->pixels.height > 0) {
+        const float aspect = sprite->pixels.width / sprite->pixels.height;
+        glm::vec2 size = r.size;
+        if (size.x / std::max(size.y, 1e-6f) > aspect)
+            size.x = size.y * aspect;
+        else
+            size.y = size.x / aspect;
+        r = {r.center() - size * 0.5f, size};
+    }
+    emit(context, texture, r, uv, color);
+}
+
+void image::draw_sliced(const draw_context& context, glm::vec4 uv, gfx::color32 color)
+{
+    // Borders keep their pixel size (one pixel per canvas unit) unless the rectangle is too small
+    // for them, when they shrink in proportion.
+    const glm::vec4 b = sprite->border; // left, bottom, right, top
+    const rect2& r = context.rect;
+    float sx = 1.0f, sy = 1.0f;
+    if (b.x + b.z > r.size.x && b.x + b.z > 0)
+        sx = r.size.x / (b.x + b.z);
+    if (b.y + b.w > r.size.y && b.y + b.w > 0)
+        sy = r.size.y / (b.y + b.w);
+    const float xs[4] = {r.min.x, r.min.x + b.x * sx, r.max().x - b.z * sx, r.max().x};
+    const float ys[4] = {r.min.y, r.min.y + b.y * sy, r.max().y - b.w * sy, r.max().y};
+    const float tw = static_cast<float>(sprite->texture ? sprite->texture->width() : 1);
+    const float th = static_cast<float>(sprite->texture ? sprite->texture->height() : 1);
+    const float us[4] = {uv.x, uv.x + b.x / tw, uv.z - b.z / tw, uv.z};
+    const float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
+                continue;
+            emit(context, sprite->texture.get(), {{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}},
+                 {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
+        }
+}
+
+void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 color)
+{
+    const float amount = std::clamp(fill_amount, 0.0f, 1.0f);
+    if (amount <= 0.0f)
+        return;
+    const gfx::texture* texture = sprite ? sprite->texture.get() : nullptr;
+    const rect2& r = context.rect;
+    if (method != fill_method::radial_360) {
+        const int axis = method == fill_method::horizontal ? 0 : 1;
+        rect2 part = r;
+        glm::vec4 part_uv = uv;
+        const float length = r.size[axis] * amount;
+        const float uv_length = (axis == 0 ? uv.z - uv.x : uv.w - uv.y) * amount;
+        if (origin == 0) {
+            part.size[axis] = length;
+            (axis == 0 ? part_uv.z : part_uv.w) = (axis == 0 ? uv.x : uv.y) + uv_length;
+        } else {
+            part.min[axis] = r.max()[axis] - length;
+            part.size[axis] = length;
+            (axis == 0 ? part_uv.x : part_uv.y) = (axis == 0 ? uv.z : uv.w) - uv_length;
+        }
+        emit(context, texture, part, part_uv, color);
+        return;
+    }
+
+    // Radial: a fan from the centre over the boundary points between the start and end angles,
+    // with the rectangle's corners included so the edges stay straight. Each triangle is sent as a
+    // quad whose last corner repeats its third.
+    const glm::vec2 centre = r.center();
+    const glm::vec2 half = r.size * 0.5f;
+    constexpr float pi = 3.14159265358979f;
+    const float start_angles[4] = {-pi / 2, 0.0f, pi / 2, pi}; // bottom, right, top, left
+    const float start = start_angles[std::clamp(origin, 0, 3)];
+    const float sweep = 2 * pi * amount * (fill_clockwise ? -1.0f : 1.0f);
+    auto boundary = [&](float angle) {
+        const glm::vec2 d(std::cos(angle), std::sin(angle));
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return centre + d * std::min(tx, ty);
+    };
+    std::vector<float> angles{start};
+    // Corner angles, walked in the fill's direction.
+    const float corner_base = std::atan2(half.y, half.x);
+    const float corners[4] = {corner_base, pi - corner_base, pi + corner_base, 2 * pi - corner_base};
+    std::vector<float> inside;
+    for (int turn = -1; turn <= 1; ++turn)
+        for (float c : corners) {
+            const float a = c + 2 * pi * static_cast<float>(turn);
+            const float t = (a - start) / sweep;
+            if (t > 0.0f && t < 1.0f)
+                inside.push_back(a);
+        }
+    std::sort(inside.begin(), inside.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    angles.insert(angles.end(), inside.begin(), inside.end());
+    angles.push_back(start + sweep);
+    auto uv_of = [&](glm::vec2 p) {
+        const glm::vec2 f = (p - r.min) / glm::max(r.size, glm::vec2(1e-6f));
+        return glm::vec2(glm::mix(uv.x, uv.z, f.x), glm::mix(uv.y, uv.w, f.y));
+    };
+    auto at = [&](glm::vec2 p) { return glm::vec2(context.world * glm::vec4(p, 0.0f, 1.0f)); };
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 a = boundary(angles[i]), b = boundary(angles[i + 1]);
+        const ui_vertex quad[4] = {
+            {at(centre), uv_of(centre), color},
+            {at(a), uv_of(a), color},
+            {at(b), uv_of(b), color},
+            {at(b), uv_of(b), color},
+        };
+        context.out->add_quad(texture, context.clip, quad);
+    }
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+text_style text::style() const
+{
+    return text_style{font_size, alignment, horizontal_overflow == text_overflow::wrap, line_spacing};
+}
+
+void text::refresh()
+{
+    if (!face)
+        face = font::load(default_font_path);
+    if (value != m_decoded_from) {
+        m_decoded_from = value;
+        m_code_points = decode_utf8(value);
+        m_layout_valid = false;
+    }
+    const rect_transform* r = rect();
+    const glm::vec2 size = r ? r->size() : glm::vec2(0.0f);
+    const text_style s = style();
+    if (!m_layout_valid || size != m_layout_size || face.get() != m_layout_font || s.size != m_layout_style.size ||
+        s.alignment != m_layout_style.alignment || s.wrap != m_layout_style.wrap ||
+        s.line_spacing != m_layout_style.line_spacing) {
+        layout_text(*face, m_code_points, s, size.x, size.y, m_layout);
+        m_layout_size = size;
+        m_layout_style = s;
+        m_layout_font = face.get();
+        m_layout_valid = true;
+    }
+}
+
+const text_layout_result& text::layout()
+{
+    refresh();
+    return m_layout;
+}
+
+float text::preferred_width()
+{
+    refresh();
+    return engine::ui::preferred_width(*face, m_code_points, style());
+}
+
+float text::preferred_height()
+{
+    refresh();
+    return m_layout.height;
+}
+
+void text::draw(const draw_context& context)
+{
+    const glm::vec4 c = drawn_color(context.alpha);
+    if (c.a <= 0.0f || value.empty())
+        return;
+    refresh();
+    const gfx::color32 color = gfx::color32::from(c);
+    // How many screen pixels one unit of the text's space covers, to rasterise at the size seen.
+    const float pixels_per_unit = glm::length(glm::vec2(context.world[1]));
+    const float pixel_size = font_size * pixels_per_unit;
+    const gfx::texture* texture = nullptr;
+    const float aw = static_cast<float>(face->atlas().width);
+    // Glyphs first, so that the atlas has its final size before texture coordinates are taken.
+    for (const placed_glyph& g : m_layout.glyphs)
+        face->raster(g.glyph, pixel_size);
+    const float ah = static_cast<float>(face->atlas().height);
+    texture = face->atlas_texture();
+    const rect2 origin = context.rect;
+    for (const placed_glyph& g : m_layout.glyphs) {
+        const atlas_glyph& a = face->raster(g.glyph, pixel_size);
+        if (a.empty)
+            continue;
+        const glm::vec2 lo(origin.min.x + g.x + a.left * font_size, origin.min.y + g.y + (a.top - a.height) * font_size);
+        const rect2 box{lo, {a.width * font_size, a.height * font_size}};
+        // Atlas rows run from the top; texture coordinates run up.
+        const glm::vec4 uv(a.x / aw, 1.0f - (a.y + a.h) / ah, (a.x + a.w) / aw, 1.0f - a.y / ah);
+        emit(context, texture, box, uv, color);
+    }
+}
+
+} // namespace engine::ui
