@@ -90,25 +90,25 @@ surface make_surface(std::uint32_t seed, int width)
             const float e = land.fbm(q, 8, 0.52f) + 0.08f * land.ridged(n * 6.0f, 5) - 0.12f;
             const float wet = moisture.fbm(n * 2.5f, 5);
             const float fine = detail.fbm(n * 24.0f, 4);
-            const float ice_line = 0.90f - 0.05f * fine - 0.04f * wet;
+            const float ice_line = 0.935f - 0.04f * fine - 0.03f * wet;
             const bool water = e < 0;
             glm::vec3 color;
-            float ice = smooth(ice_line - 0.02f, ice_line + 0.02f, latitude + (water ? 0.0f : 0.03f));
+            float ice = smooth(ice_line - 0.025f, ice_line + 0.025f, latitude + (water ? 0.0f : 0.03f));
             if (water) {
                 const float depth = saturate(-e * 3.0f);
-                color = mix(glm::vec3(0.07f, 0.33f, 0.46f), glm::vec3(0.015f, 0.07f, 0.22f), std::sqrt(depth));
+                color = mix(glm::vec3(0.07f, 0.38f, 0.52f), glm::vec3(0.02f, 0.10f, 0.30f), std::sqrt(depth));
                 color += glm::vec3(0.0f, 0.02f, 0.03f) * fine;
             } else {
                 const float height_above = saturate(e * 2.2f);
                 // Deserts in the dry belts near the tropics, forests where it is wet, tundra towards the ice.
                 const float tropic = 1 - std::abs(latitude - 0.3f) * 3.0f;
-                const float dry = saturate(0.5f - wet * 0.9f + 0.45f * tropic);
-                glm::vec3 green = mix(glm::vec3(0.20f, 0.36f, 0.12f), glm::vec3(0.08f, 0.22f, 0.07f), wet + 0.3f);
-                glm::vec3 desert = mix(glm::vec3(0.76f, 0.63f, 0.40f), glm::vec3(0.62f, 0.44f, 0.26f), fine * 0.5f + 0.5f);
+                const float dry = saturate(0.3f - wet * 1.1f + 0.45f * tropic);
+                glm::vec3 green = mix(glm::vec3(0.24f, 0.42f, 0.14f), glm::vec3(0.07f, 0.26f, 0.08f), wet + 0.4f);
+                glm::vec3 desert = mix(glm::vec3(0.70f, 0.58f, 0.38f), glm::vec3(0.55f, 0.40f, 0.25f), fine * 0.7f + 0.5f);
                 color = mix(green, desert, smooth(0.45f, 0.75f, dry));
-                color = mix(color, glm::vec3(0.42f, 0.40f, 0.33f), smooth(0.55f, 0.9f, latitude + 0.1f * fine));
-                color = mix(color, glm::vec3(0.38f, 0.33f, 0.28f), smooth(0.25f, 0.55f, height_above));
-                color = mix(color, glm::vec3(0.92f, 0.93f, 0.95f), smooth(0.62f, 0.75f, height_above + 0.05f * fine));
+                color = mix(color, glm::vec3(0.40f, 0.42f, 0.32f), smooth(0.7f, 0.92f, latitude + 0.1f * fine));
+                color = mix(color, glm::vec3(0.40f, 0.35f, 0.29f), smooth(0.45f, 0.8f, height_above));
+                color = mix(color, glm::vec3(0.92f, 0.93f, 0.95f), smooth(0.9f, 0.98f, height_above + 0.05f * fine));
                 color *= 0.92f + 0.16f * fine;
                 // A narrow shelf of lighter sand along the coast.
                 color = mix(color, glm::vec3(0.70f, 0.64f, 0.48f), smooth(0.012f, 0.0f, e) * 0.6f);
@@ -123,9 +123,9 @@ surface make_surface(std::uint32_t seed, int width)
                 const float habitable = saturate(1.2f - latitude * 1.6f) * saturate(0.6f + wet) * (1 - smooth(0.4f, 0.8f, e * 2.2f));
                 const float cluster = cities.ridged(n * 9.0f, 3);
                 const float speck = cities.at(n * 180.0f) * 0.5f + 0.5f;
-                lights = habitable * (0.35f + coast) * smooth(0.55f, 0.95f, cluster) * smooth(0.35f, 0.9f, speck);
+                lights = habitable * (0.4f + coast) * smooth(0.45f, 0.9f, cluster) * smooth(0.3f, 0.85f, speck);
                 lights += habitable * coast * 0.25f * smooth(0.7f, 1.0f, speck);
-                lights = saturate(lights * 1.8f);
+                lights = saturate(lights * 2.2f);
             }
             put(out.night, x, y, glm::vec3(1.0f, 0.78f, 0.45f) * lights);
         }

@@ -87,11 +87,6 @@ const gfx::material* mesh_renderer::active_material() const
     return m_instance ? m_instance.get() : m_shared.get();
 }
 
-void mesh_renderer::wake()
-{
-    if (!m_shared) build();
-}
-
 void mesh_renderer::build()
 {
     if (!m_mesh) m_mesh = mesh_by_name(m_mesh_name);

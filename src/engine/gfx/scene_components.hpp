@@ -47,9 +47,9 @@ public:
     // The material drawn with: the instance when there is one, else the shared one.
     const gfx::material* active_material() const;
 
-    void wake() override;
-
 private:
+    // Mesh and material are made from the fields on first use (fields set by a template or by code
+    // after the component was added are all in by then).
     void build();
     std::shared_ptr<gfx::material> m_shared;
     std::shared_ptr<gfx::material> m_instance;
