@@ -10,7 +10,7 @@
 //   start        behaviours only: once, at the start of the first frame in which it takes part
 //   update / late_update (scaled dt), each frame while it takes part
 //   on_disable   each time it stops taking part (also just before on_destroy)
-//   on_destroy   once, when it or its object is destroyed
+//   on_destroy   once, when it or its object is destroyed (only if it woke)
 #pragma once
 #include "engine/scene/handle.hpp"
 
