@@ -2,7 +2,7 @@
 # Makes every picture of the game from the sources in this folder:
 #   build.sh SPRITE_PACK RESOURCES WORK
 # pictures.list      single pictures: "resource kind source width height [extra]"
-# sheets/*.list      sprite sheets, one list per sheet "resources/<path>": "name kind source width height [border l b r t]"
+# sheets/*.list      sprite sheets, one list per sheet "resources/<path>": "name kind source width height [left bottom right top]"
 # icons/<scenario>/  node icons (plus icons/common/) -> sheets sprites/nodes/<scenario> and sprites/news/<scenario>
 # achievements.list  "NODE_KEY scenario icon" -> sprites/achievements/NODE_KEY (a medal with that icon)
 # Kinds are those of render_one.sh. Renders run in parallel; the packing follows.
