@@ -9,9 +9,13 @@
 
 namespace endfall {
 
-application::application() : application(std::make_unique<endfall_application>()) {}
+application::application(canvas* shared_canvas)
+    : application(shared_canvas, std::make_unique<endfall_application>(shared_canvas))
+{
+}
 
-application::application(std::unique_ptr<base_application> game) : m_game(std::move(game))
+application::application(canvas* shared_canvas, std::unique_ptr<base_application> game)
+    : m_game(std::move(game)), m_canvas(shared_canvas)
 {
     engine::host::set_vsync_count(0);
     engine::host::set_target_frame_rate(target_frame_rate);
@@ -29,7 +33,7 @@ void application::tick()
     m_update_frame_index = next_index(m_update_frame_index, update_index_limit);
 }
 
-void application::render(engine::gfx::render_texture* source)
+void application::render(engine::gfx::render_target* source)
 {
     m_game->render(m_render_frame_index, source, engine::host::delta_time());
     m_render_frame_index = next_index(m_render_frame_index, render_index_limit);

@@ -8,6 +8,8 @@
 
 namespace endfall {
 
+class canvas;
+
 class application {
 public:
     // The counters run 0 … limit inclusive, then start again at 0.
@@ -15,16 +17,18 @@ public:
     static constexpr std::int32_t render_index_limit = 1000000000;
     static constexpr int target_frame_rate = 300;
 
-    // Makes the endfall_application; switches vertical sync off and caps the frame rate at 300.
-    application();
+    // Keeps the canvas (made by the entry behaviour, shared, not owned), makes the
+    // endfall_application with it, switches vertical sync off and caps the frame rate at 300.
+    explicit application(canvas* shared_canvas);
     // The same around a given game application (tests drive the counters through a recorder).
-    explicit application(std::unique_ptr<base_application> game);
+    application(canvas* shared_canvas, std::unique_ptr<base_application> game);
 
     void tick();
-    void render(engine::gfx::render_texture* source);
+    void render(engine::gfx::render_target* source);
     void on_app_quit();
 
     base_application& game() const { return *m_game; }
+    canvas* get_canvas() const { return m_canvas; }
     std::int32_t update_frame_index() const { return m_update_frame_index; }
     std::int32_t render_frame_index() const { return m_render_frame_index; }
 
@@ -33,6 +37,7 @@ public:
 
 private:
     std::unique_ptr<base_application> m_game;
+    canvas* m_canvas = nullptr;
     std::int32_t m_update_frame_index = 0;
     std::int32_t m_render_frame_index = 0;
 };

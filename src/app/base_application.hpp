@@ -3,7 +3,7 @@
 #pragma once
 
 namespace engine::gfx {
-class render_texture;
+class render_target;
 }
 
 namespace endfall {
@@ -14,7 +14,7 @@ public:
 
     virtual void tick(int /*frame_index*/, float /*delta_time*/) {}
     // Draws into `destination`, the camera's image of this frame.
-    virtual void render(int /*frame_index*/, engine::gfx::render_texture* /*destination*/, float /*dt*/) {}
+    virtual void render(int /*frame_index*/, engine::gfx::render_target* /*destination*/, float /*dt*/) {}
     virtual void start() {}
     virtual bool use_sounds() { return false; }
     virtual bool use_music() { return false; }

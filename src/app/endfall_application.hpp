@@ -2,16 +2,19 @@
 // answers the fixed questions and the settings; menus, the running game and saving join it as
 // their pieces arrive.
 #pragma once
+#include "app/application_data.hpp"
 #include "app/base_application.hpp"
 
 namespace endfall {
+
+class canvas;
 
 class endfall_application : public base_application {
 public:
     // The one instance, for windows to reach; null before construction and after destruction.
     static endfall_application* instance;
 
-    endfall_application();
+    explicit endfall_application(canvas* shared_canvas);
     ~endfall_application() override;
     endfall_application(const endfall_application&) = delete;
     endfall_application& operator=(const endfall_application&) = delete;
@@ -24,6 +27,9 @@ public:
     bool debug() const { return false; }
     bool use_achievements() const { return true; }
     bool empty_app() const { return false; }
+
+    canvas* m_canvas = nullptr; // the quad canvas the game views draw through
+    application_data m_state;   // the progress record (app/user_files.hpp reads it)
 
 private:
     bool m_sounds = true;

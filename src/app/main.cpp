@@ -1,6 +1,8 @@
 // The entry behaviour's callbacks.
 #include "app/main.hpp"
 
+#include "engine/gfx/renderer.hpp"
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <chrono>
@@ -10,13 +12,19 @@ namespace endfall {
 
 void main::wake()
 {
-    m_application = std::make_unique<application>();
+    m_canvas = std::make_unique<canvas>();
+    m_application = std::make_unique<application>(m_canvas.get());
     // The sound player asks the running game application before every effect.
     sounds::set_use_sounds([this] { return m_application->game().use_sounds(); });
     m_application->game().start();
 }
 
-void main::start() {}
+void main::start()
+{
+    // Push messaging, analytics and the remote configuration with its lock keys; a failed
+    // dependency check is logged there and the game plays on without them.
+    services::start(topic);
+}
 
 void main::update(float)
 {
@@ -24,15 +32,21 @@ void main::update(float)
     m_application->tick();
 }
 
-void main::on_render_image(engine::gfx::render_texture* source, engine::gfx::render_texture*)
+void main::on_render_image(engine::gfx::render_target* source, engine::gfx::render_target* destination)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_application->render(source);
+    if (source) engine::gfx::renderer::current()->blit(*source, destination);
 }
 
 void main::on_application_quit()
 {
     if (m_application) m_application->on_app_quit();
+}
+
+void main::on_destroy()
+{
+    if (m_application) sounds::set_use_sounds(nullptr);
 }
 
 } // namespace endfall

@@ -1,29 +1,36 @@
-// The entry behaviour of the game: wakes the frame driver and the game application, forwards every
-// frame, every rendered image and the quit to them. One lives on the main camera for the whole run.
+// The entry behaviour of the game, on the main camera: wakes the canvas, the frame driver and the
+// game application, forwards every frame, every rendered image and the quit to them.
 #pragma once
 #include "app/application.hpp"
+#include "engine/scene/component.hpp"
+#include "render/canvas.hpp"
 
 #include <memory>
 #include <string>
 
 namespace endfall {
 
-class main {
+class main : public engine::scene::behaviour {
 public:
     std::string topic = "test"; // the push-messaging topic
 
     application* get_application() const { return m_application.get(); }
 
-    // Makes the frame driver (and with it the game application), then starts the game application.
-    void wake();
-    void start();
+    // Makes the canvas and the frame driver (and with it the game application), then starts the
+    // game application, so the start menu is up before any online service is set up.
+    void wake() override;
+    // Sets up the online services (the start menu is already up).
+    void start() override;
     // Sleeps 1 ms, then ticks the frame driver.
-    void update(float dt);
-    // Sleeps 1 ms, lets the game application draw into `source`, then copies it to `destination`.
-    void on_render_image(engine::gfx::render_texture* source, engine::gfx::render_texture* destination);
-    void on_application_quit();
+    void update(float dt) override;
+    // Sleeps 1 ms, lets the game application draw into `source`, then copies it to `destination`
+    // (the screen when null).
+    void on_render_image(engine::gfx::render_target* source, engine::gfx::render_target* destination) override;
+    void on_application_quit() override;
+    void on_destroy() override;
 
 private:
+    std::unique_ptr<canvas> m_canvas;
     std::unique_ptr<application> m_application;
 };
 

@@ -3,6 +3,7 @@
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/main.hpp"
+#include "app/simulate.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
@@ -10,12 +11,15 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <cstdio>
 #include <exception>
 
 namespace {
+
+constexpr const char* main_camera_name = "Main Camera";
 
 int run_game(const endfall::command_line& options)
 {
@@ -45,24 +49,46 @@ int run_game(const endfall::command_line& options)
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
 
+    endfall::service_settings services = endfall::load_service_settings();
+    services.data_directory = data;
+    if (options.no_analytics) services.analytics = false;
+    endfall::services::configure(services);
+
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
-    endfall::main entry;
-    entry.wake();
-    entry.start();
-    engine::host::frame_stages stages;
-    stages.update = [&entry](float dt) { entry.update(dt); };
-    stages.render = [&entry] { entry.on_render_image(nullptr, nullptr); };
-    stages.quit = [&entry] { entry.on_application_quit(); };
     int status = 1;
     try {
-        status = engine::host::run(settings, stages);
+        engine::host::game_host host(settings);
+        // The entry behaviour wakes as it is attached: canvas, frame driver, game application.
+        host.world().create(main_camera_name).add_component<endfall::main>();
+        status = host.run();
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }
+    endfall::services::shut_down();
     endfall::sounds::reset();
     engine::audio::close();
     return status;
+}
+
+// The headless simulation: resources and random numbers as for the game, no data directory, no window.
+int run_simulate(const endfall::command_line& options)
+{
+    engine::log::set_threshold(options.log_level);
+    if (!options.resources.empty()) engine::res::set_root(options.resources);
+    engine::device::seed_shared_random(options.seed.value_or(engine::device::clock_seed()));
+    endfall::simulation_settings settings;
+    settings.scenario = *options.simulate;
+    settings.level = options.level;
+    settings.buy = options.buy;
+    settings.seconds = options.seconds;
+    if (options.fixed_dt) settings.dt = static_cast<float>(*options.fixed_dt);
+    try {
+        return endfall::run_simulation(settings, stdout, stderr) ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "endfall: --simulate stopped: %s\n", error.what());
+        return 1;
+    }
 }
 
 } // namespace
@@ -84,6 +110,7 @@ int main(int argc, char** argv)
         std::printf("endfall %s\n", endfall::version());
         return 0;
     }
+    if (options.simulate) return run_simulate(options);
     try {
         const int status = run_game(options);
         engine::log::close_file();

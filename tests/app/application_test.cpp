@@ -13,12 +13,12 @@ namespace {
 
 struct recording_game : endfall::base_application {
     std::vector<int>* ticks;
-    std::vector<std::pair<int, engine::gfx::render_texture*>>* renders;
+    std::vector<std::pair<int, engine::gfx::render_target*>>* renders;
     int* quits;
-    recording_game(std::vector<int>* t, std::vector<std::pair<int, engine::gfx::render_texture*>>* r, int* q)
+    recording_game(std::vector<int>* t, std::vector<std::pair<int, engine::gfx::render_target*>>* r, int* q)
         : ticks(t), renders(r), quits(q) {}
     void tick(int frame_index, float) override { ticks->push_back(frame_index); }
-    void render(int frame_index, engine::gfx::render_texture* destination, float) override
+    void render(int frame_index, engine::gfx::render_target* destination, float) override
     {
         renders->emplace_back(frame_index, destination);
     }
@@ -30,9 +30,9 @@ struct recording_game : endfall::base_application {
 TEST(application, update_counter_passes_every_value_up_to_the_limit_then_zero)
 {
     std::vector<int> ticks;
-    std::vector<std::pair<int, engine::gfx::render_texture*>> renders;
+    std::vector<std::pair<int, engine::gfx::render_target*>> renders;
     int quits = 0;
-    application driver(std::make_unique<recording_game>(&ticks, &renders, &quits));
+    application driver(nullptr, std::make_unique<recording_game>(&ticks, &renders, &quits));
     for (int i = 0; i < 100003; ++i) driver.tick();
     ASSERT_EQ(ticks.size(), 100003u);
     for (int i = 0; i <= 100000; ++i) ASSERT_EQ(ticks[i], i);
@@ -61,10 +61,10 @@ TEST(application, counters_wrap_just_past_their_limits)
 TEST(application, render_hands_the_source_image_and_quit_reaches_the_game)
 {
     std::vector<int> ticks;
-    std::vector<std::pair<int, engine::gfx::render_texture*>> renders;
+    std::vector<std::pair<int, engine::gfx::render_target*>> renders;
     int quits = 0;
-    application driver(std::make_unique<recording_game>(&ticks, &renders, &quits));
-    auto* source = reinterpret_cast<engine::gfx::render_texture*>(&ticks); // only compared, never used
+    application driver(nullptr, std::make_unique<recording_game>(&ticks, &renders, &quits));
+    auto* source = reinterpret_cast<engine::gfx::render_target*>(&ticks); // only compared, never used
     driver.render(source);
     driver.render(source);
     ASSERT_EQ(renders.size(), 2u);
@@ -79,7 +79,7 @@ TEST(application, construction_turns_vsync_off_and_caps_at_300_fps)
 {
     engine::host::set_vsync_count(1);
     engine::host::set_target_frame_rate(0);
-    application driver;
+    application driver(nullptr);
     EXPECT_EQ(engine::host::vsync_count(), 0);
     EXPECT_EQ(engine::host::target_frame_rate(), 300);
     EXPECT_EQ(endfall::endfall_application::instance, &driver.game());

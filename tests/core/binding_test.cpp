@@ -2,6 +2,7 @@
 // defaults, lists are flat and always exist, and malformed values name where they are.
 #include "core/binding.hpp"
 #include "core/serializer.hpp"
+#include "core/vector2_helper.hpp"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,17 @@ TEST(binding, reading_keeps_defaults_ignores_unknowns_and_accepts_any_order)
     EXPECT_TRUE(s.m_leaves.empty());
 }
 
+TEST(binding, unknown_names_finds_what_reading_would_ignore)
+{
+    EXPECT_EQ(data::unknown_names<sample>(
+                  "<sample kidn=\"red\" key=\"k\"><count>1</count><cuont>2</cuont><leaf id=\"1\"><wieght>1</wieght></leaf>"
+                  "<leaf><wieght/></leaf><note>n</note><mystery><deep/></mystery><tag>t</tag></sample>"),
+              (std::vector<std::string>{"sample/@kidn", "sample/cuont", "sample/leaf/wieght", "sample/mystery"}));
+    EXPECT_TRUE(data::unknown_names<sample>(serializer::to_string_xml(awkward_sample())).empty());
+    EXPECT_TRUE(data::unknown_names<sample>("<sample/>").empty());
+    EXPECT_THROW(data::unknown_names<sample>("<sample><count>x</count></sample>"), parse_error);
+}
+
 TEST(binding, vec2_text_tolerates_spaces_and_extra_parts)
 {
     const sample s = serializer::from_string_xml<sample>(R"(<sample position="3.5; -2"><where> 1 ; 2 ; 9 </where></sample>)");
@@ -434,6 +446,23 @@ TEST(number_text, invariant_floats_accept_group_separators_and_blanks)
     }
     for (const char* text : {"", " ", "abc", "1.5x", ",5", "1e", "--1", "+-1", "1.2.3", "0x10", "1 5", "nan", "."})
         EXPECT_FALSE(data::parse_invariant_float(text)) << text;
+}
+
+TEST(number_text, positions_as_text)
+{
+    EXPECT_EQ(Vector2Helper::ToString({1.5f, 2.0f}), "1.5;2");
+    EXPECT_EQ(Vector2Helper::ToString({-0.1f, 1e7f}), "-0.1;1e+07");
+    EXPECT_EQ(Vector2Helper::FromString({9, 9}, "1.5 ; 2"), glm::vec2(1.5f, 2.0f)) << "the vector passed in is ignored";
+    EXPECT_EQ(Vector2Helper::FromString({}, "3.5;-2;7"), glm::vec2(3.5f, -2.0f));
+    EXPECT_EQ(Vector2Helper::FromString({}, "1,000;2e1"), glm::vec2(1000.0f, 20.0f));
+    for (const char* bad : {"", "1.5", "1.5;", ";2", "a;b", "1.5;2x"}) {
+        try {
+            Vector2Helper::FromString({}, bad);
+            ADD_FAILURE() << bad;
+        } catch (const parse_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + std::string(bad) + "\""), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

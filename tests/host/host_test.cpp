@@ -1,4 +1,5 @@
-// The headless loop: every way of ending goes through the quit call, after whole frames only.
+// The headless host: the order of a frame's calls, the images handed to post-render, and every way
+// of ending going through on_application_quit after whole frames only.
 #include "engine/host/host.hpp"
 
 #include <gtest/gtest.h>
@@ -8,32 +9,46 @@
 
 namespace {
 
-struct record {
-    std::string calls;
-    int frames = 0;
-};
+// One letter per callback: w(ake) s(tart) u(pdate) r(ender image) q(uit). Wake comes as the
+// behaviour is attached, before the test can hand it anything, so the record is shared.
+std::string s_calls;
 
-engine::host::frame_stages recording(record& r, int signal_at = 0, int signal = 0)
-{
-    engine::host::frame_stages stages;
-    stages.update = [&r, signal_at, signal](float) {
-        ++r.frames;
-        r.calls += 'u';
-        if (r.frames == signal_at) {
+struct recorder : engine::scene::behaviour {
+    std::string* calls = &s_calls;
+    int frames = 0;
+    int stop_at = 0; // on this update: request a quit, or raise `signal`
+    int signal = 0;
+    engine::gfx::render_target* source = nullptr;
+    engine::gfx::render_target* destination = reinterpret_cast<engine::gfx::render_target*>(1);
+    float last_dt = 0;
+
+    void wake() override { *calls += 'w'; }
+    void start() override { *calls += 's'; }
+    void update(float dt) override
+    {
+        *calls += 'u';
+        last_dt = dt;
+        if (++frames == stop_at) {
             if (signal) std::raise(signal);
             else engine::host::request_quit();
         }
-    };
-    stages.render = [&r] { r.calls += 'r'; };
-    stages.end_of_frame = [&r] { r.calls += 'e'; };
-    stages.quit = [&r] { r.calls += 'q'; };
-    return stages;
-}
+    }
+    void on_render_image(engine::gfx::render_target* s, engine::gfx::render_target* d) override
+    {
+        *calls += 'r';
+        source = s;
+        destination = d;
+        engine::gfx::renderer::current()->blit(*s, d);
+    }
+    void on_application_quit() override { *calls += 'q'; }
+};
 
 engine::host::settings headless(std::optional<std::int64_t> frames)
 {
     engine::host::settings settings;
     settings.headless = true;
+    settings.width = 200;
+    settings.height = 300;
     settings.frames = frames;
     settings.fixed_delta = 0.02;
     return settings;
@@ -41,18 +56,28 @@ engine::host::settings headless(std::optional<std::int64_t> frames)
 
 } // namespace
 
-TEST(host, frame_limit_runs_whole_frames_then_quits_once)
+TEST(host, frame_limit_runs_whole_frames_in_order_then_quits_once)
 {
     engine::host::set_target_frame_rate(0);
-    record r;
-    EXPECT_EQ(engine::host::run(headless(3), recording(r)), 0);
-    EXPECT_EQ(r.calls, "ureureureq");
-    EXPECT_FLOAT_EQ(engine::host::delta_time(), 0.02f);
+    engine::host::game_host host(headless(3));
+    s_calls.clear();
+    recorder& r = host.world().create("Main Camera").add_component<recorder>();
+    host.world().set_time_scale(0.5f);
+    EXPECT_EQ(host.run(), 0);
+
+    EXPECT_EQ(s_calls, "wsurururq");
+    EXPECT_FLOAT_EQ(r.last_dt, 0.01f); // the fixed frame time, scaled by the world
+    EXPECT_FLOAT_EQ(engine::host::delta_time(), 0.01f);
+    // Post-render gets the camera image, the size of the screen, and the screen as destination.
+    EXPECT_EQ(r.source, &host.camera_image());
+    EXPECT_EQ(r.destination, nullptr);
+    EXPECT_EQ(host.camera_image().size(), glm::ivec2(200, 300));
+    EXPECT_EQ(host.renderer().stats().blits, 3u);
     EXPECT_TRUE(engine::host::is_headless());
-    EXPECT_EQ(engine::host::main_window(), nullptr);
+    EXPECT_EQ(host.window(), nullptr);
 }
 
-TEST(host, quit_request_signals_and_limits_all_take_the_quit_path)
+TEST(host, quit_request_and_signals_all_take_the_quit_path)
 {
     struct case_ {
         const char* name;
@@ -60,10 +85,14 @@ TEST(host, quit_request_signals_and_limits_all_take_the_quit_path)
     };
     for (const case_ c : {case_{"request_quit", 0}, case_{"SIGINT", SIGINT}, case_{"SIGTERM", SIGTERM}}) {
         engine::host::set_target_frame_rate(0);
-        record r;
-        EXPECT_EQ(engine::host::run(headless(100), recording(r, 2, c.signal)), 0) << c.name;
+        engine::host::game_host host(headless(100));
+        s_calls.clear();
+        recorder& r = host.world().create("Main Camera").add_component<recorder>();
+        r.stop_at = 2;
+        r.signal = c.signal;
+        EXPECT_EQ(host.run(), 0) << c.name;
         // The frame in which the quit came is finished; no further frame begins.
-        EXPECT_EQ(r.calls, "ureureq") << c.name;
+        EXPECT_EQ(s_calls, "wsururq") << c.name;
     }
     // Outside the loop the old signal handling is back (here: the test runner's default).
     struct sigaction current {};

@@ -3,14 +3,15 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/device/log.hpp"
-#include "engine/host/frame_clock.hpp"
+#include "engine/gfx/gl/gl_renderer.hpp"
+#include "engine/gfx/null_renderer.hpp"
+#include "engine/input/input.hpp"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <thread>
 
 namespace engine::host {
@@ -20,9 +21,9 @@ volatile std::sig_atomic_t s_signal = 0;
 std::atomic<bool> s_quit{false};
 frame_clock s_clock;
 int s_target_frame_rate = 0;
-int s_vsync_count = 1;
+int s_vsync_count = 0; // the GL renderer starts with sync off
 bool s_headless = false;
-window* s_window = nullptr;
+game_host* s_host = nullptr;
 
 void on_signal(int number)
 {
@@ -58,73 +59,113 @@ double steady_seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void poll_events(const frame_stages& stages)
-{
-    if (!s_window) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) request_quit();
-        if (stages.event) stages.event(event);
-    }
-}
-
 void apply_vsync()
 {
-    // Xvfb refuses the call but has no vertical sync either; only a real refusal matters.
-    if (s_window && !s_window->set_swap_interval(s_vsync_count))
-        log::info(std::string("swap interval ") + std::to_string(s_vsync_count) + " not taken: " + SDL_GetError());
+    // Xvfb refuses the call but has no vertical sync either, so a refusal is only noted.
+    if (s_host && s_host->window() && SDL_GL_SetSwapInterval(s_vsync_count) != 0)
+        log::info("swap interval " + std::to_string(s_vsync_count) + " not taken: " + SDL_GetError());
 }
 
 } // namespace
 
-int run(const settings& config, const frame_stages& stages)
+game_host::game_host(const settings& config) : m_settings(config)
+{
+    // Our handlers, not SDL's: the same quit path with or without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (config.headless) {
+        m_renderer = gfx::create_null_renderer({config.width, config.height});
+    } else {
+        m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen);
+        m_renderer = gfx::gl::create_renderer(m_window->native());
+        if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
+    }
+    m_world = std::make_unique<scene::world>();
+    m_world->make_current();
+    s_headless = config.headless;
+    s_clock = frame_clock(config.fixed_delta);
+    s_host = this;
+    apply_vsync();
+}
+
+game_host::~game_host()
+{
+    m_world.reset();
+    m_renderer.reset();
+    m_window.reset();
+    if (s_host == this) s_host = nullptr;
+}
+
+void game_host::poll_events()
+{
+    input::input_state& input = input::state();
+    if (!m_window) {
+        input.set_screen({m_settings.width, m_settings.height}, {m_settings.width, m_settings.height});
+        return;
+    }
+    input.set_screen(m_window->drawable_size(), m_window->size());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) request_quit();
+        input.handle_event(event);
+    }
+}
+
+void game_host::render_frame()
+{
+    const glm::ivec2 screen = m_renderer->screen_size();
+    m_camera_image.resize(screen.x, screen.y);
+    m_renderer->set_target(&m_camera_image);
+    m_renderer->clear(glm::vec4(0, 0, 0, 1), true);
+    m_world->render_image(&m_camera_image, nullptr);
+    m_renderer->set_target(nullptr);
+    m_renderer->present();
+}
+
+int game_host::run()
 {
     s_quit = false;
     s_signal = 0;
-    s_headless = config.headless;
-    s_clock = frame_clock(config.fixed_delta);
-    s_clock.set_target_frame_rate(s_target_frame_rate);
-
-    // Our handlers, not SDL's: the same quit path with or without a window.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const quit_signals signals;
-    std::unique_ptr<window> opened;
-    if (!config.headless) {
-        opened = std::make_unique<window>(config.title, config.width, config.height, config.fullscreen);
-        s_window = opened.get();
-        apply_vsync();
-    }
-
     for (;;) {
-        poll_events(stages);
+        poll_events();
         if (s_signal != 0) {
             log::info(std::string("quitting on ") + (s_signal == SIGINT ? "SIGINT" : "SIGTERM"));
             request_quit();
         }
-        if (config.frames && s_clock.frame_count() >= *config.frames) request_quit();
+        if (m_settings.frames && s_clock.frame_count() >= *m_settings.frames) request_quit();
         if (s_quit) break;
 
         const double delta = s_clock.begin_frame(steady_seconds());
-        if (stages.update) stages.update(static_cast<float>(delta));
-        engine::audio::advance(delta);
-        if (stages.render) stages.render();
-        if (s_window) s_window->present();
-        if (stages.end_of_frame) stages.end_of_frame();
+        input::state().begin_frame();
+        m_world->begin_frame(static_cast<float>(delta));
+        m_world->run_updates();
+        m_world->run_routines();
+        audio::advance(delta);
+        render_frame();
+        m_world->end_frame();
 
         s_clock.set_target_frame_rate(s_target_frame_rate);
         if (const double wait = s_clock.wait_before_next(steady_seconds()); wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    if (stages.quit) stages.quit();
-    s_window = nullptr;
+    m_world->application_quit();
+    m_world->end_frame();
     return 0;
 }
 
 void request_quit() { s_quit = true; }
 bool quit_requested() { return s_quit; }
 
-float delta_time() { return static_cast<float>(s_clock.delta()); }
-double time() { return s_clock.time(); }
+float delta_time()
+{
+    if (s_host) return s_host->world().time().delta;
+    return static_cast<float>(s_clock.delta());
+}
+double time()
+{
+    if (s_host) return s_host->world().time().time;
+    return s_clock.time();
+}
 std::int64_t frame_count() { return s_clock.frame_count(); }
 
 void set_target_frame_rate(int frames_per_second) { s_target_frame_rate = frames_per_second; }
@@ -138,6 +179,6 @@ void set_vsync_count(int intervals)
 int vsync_count() { return s_vsync_count; }
 
 bool is_headless() { return s_headless; }
-window* main_window() { return s_window; }
+game_host* current_host() { return s_host; }
 
 } // namespace engine::host

@@ -1,31 +1,37 @@
-// The process side of the engine: the window (or none, headless), the frame loop, frame time,
-// the frame-rate settings and quitting. One host runs per process, on the main thread.
+// The process side of the engine: the window and its renderer (or, headless, no window and the
+// null renderer), the world, the frame loop, frame time, the frame-rate settings and quitting.
+// One game_host runs per process, on the main thread.
 //
 // One frame, in order:
-//   1. events: window and input events from SDL (none headless); a quit request from the window,
-//      SIGINT, SIGTERM, request_quit() or the frame limit ends the loop here, after the stages'
-//      quit call, so everything quits through one path
-//   2. frame time: measured on the steady clock (capped at frame_clock::max_delta) or fixed
-//   3. update: the scene's lifecycle and per-frame updates, then its routines; the null audio
-//      backend's playback moves on by the frame time
-//   4. render: the camera image, the post-render calls, the copy to the screen, the UI; present
-//   5. end of frame: what was destroyed during the frame is reclaimed
-//   6. wait, when the target frame rate leaves time over
+//   1. events: SDL events go to the input layer. A quit (the window closed, SIGINT, SIGTERM,
+//      request_quit(), the frame limit) ends the loop here, before a new frame begins; then every
+//      behaviour gets on_application_quit, so the game quits through one path whatever ended it.
+//   2. frame time: measured on the steady clock (a stall counts as frame_clock::max_delta at most)
+//      or fixed; the world scales it by its time scale.
+//   3. input moves to the new frame; the world runs start for newcomers, the updates, the late
+//      updates, then the routines and tweens; the null audio backend moves on by the frame time.
+//   4. render: the camera image (the size of the screen) is cleared to the camera's background;
+//      every behaviour's on_render_image gets it as the source and the screen as the destination
+//      (the entry behaviour draws the game into it and copies it to the screen); present.
+//   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
+//   6. wait, when the target frame rate leaves time over.
 #pragma once
+#include "engine/gfx/render_target.hpp"
+#include "engine/gfx/renderer.hpp"
+#include "engine/host/frame_clock.hpp"
 #include "engine/host/window.hpp"
+#include "engine/scene/world.hpp"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-
-union SDL_Event;
 
 namespace engine::host {
 
 struct settings {
     std::string title = "Endfall";
-    bool headless = false; // no SDL video, no GL context
+    bool headless = false; // no SDL video, no GL context: the null renderer
     int width = 540;
     int height = 960;
     bool fullscreen = false;
@@ -33,24 +39,40 @@ struct settings {
     std::optional<double> fixed_delta;    // every frame lasts exactly this long in engine time
 };
 
-// What the loop calls each frame; any of them may be empty.
-struct frame_stages {
-    std::function<void(const SDL_Event&)> event;
-    std::function<void(float delta_time)> update;
-    std::function<void()> render;
-    std::function<void()> end_of_frame;
-    std::function<void()> quit;
+class game_host {
+public:
+    // Opens the window and its GL renderer, or makes the null renderer when headless; makes the
+    // world current. Throws window_error when no window or no GL context can be had.
+    explicit game_host(const settings& config);
+    ~game_host();
+    game_host(const game_host&) = delete;
+    game_host& operator=(const game_host&) = delete;
+
+    scene::world& world() { return *m_world; }
+    gfx::renderer& renderer() { return *m_renderer; }
+    host::window* window() { return m_window.get(); }
+    gfx::render_target& camera_image() { return m_camera_image; }
+
+    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0.
+    int run();
+
+private:
+    void poll_events();
+    void render_frame();
+
+    settings m_settings;
+    std::unique_ptr<host::window> m_window;
+    std::unique_ptr<gfx::renderer> m_renderer;
+    std::unique_ptr<scene::world> m_world;
+    gfx::render_target m_camera_image{1, 1};
 };
 
-// Opens the window (unless headless), runs frames until a quit, calls `quit` once, closes the
-// window. Returns 0 after a normal quit; throws window_error when no window can be opened.
-int run(const settings& config, const frame_stages& stages);
-
-// Ends the loop at the start of the next frame, through the quit path.
+// Ends the loop before the next frame begins, through the quit path.
 void request_quit();
 bool quit_requested();
 
-// Duration of the current frame and engine time at its start, in seconds.
+// Duration of the current frame in engine time (scaled by the world's time scale), and the
+// engine time at its start, in seconds.
 float delta_time();
 double time();
 std::int64_t frame_count();
@@ -58,12 +80,12 @@ std::int64_t frame_count();
 // Frames per second the loop will not exceed (it waits); <= 0 for no cap.
 void set_target_frame_rate(int frames_per_second);
 int target_frame_rate();
-// Swap intervals to wait for at present: 0 turns vertical sync off. Kept for a window opened later.
+// Swap intervals to wait for at present: 0 turns vertical sync off. Kept for a window made later.
 void set_vsync_count(int intervals);
 int vsync_count();
 
 bool is_headless();
-// The open window, or null (headless, or before run).
-host::window* main_window();
+// The host of this process, or null before one is made.
+game_host* current_host();
 
 } // namespace engine::host

@@ -10,12 +10,12 @@
 //   start        behaviours only: once, at the start of the first frame in which it takes part
 //   update / late_update (scaled dt), each frame while it takes part
 //   on_disable   each time it stops taking part (also just before on_destroy)
-//   on_destroy   once, when it or its object is destroyed
+//   on_destroy   once, when it or its object is destroyed (only if it woke)
 #pragma once
 #include "engine/scene/handle.hpp"
 
 namespace engine::gfx {
-class render_texture; // defined by the renderer
+class render_target; // engine/gfx/render_target.hpp
 }
 
 namespace engine::scene {
@@ -69,7 +69,7 @@ public:
     virtual void late_update(float /*dt*/) {}
     // After the camera has rendered into `source`: the behaviour draws and copies to `destination`
     // (null destination means the screen).
-    virtual void on_render_image(gfx::render_texture* /*source*/, gfx::render_texture* /*destination*/) {}
+    virtual void on_render_image(gfx::render_target* /*source*/, gfx::render_target* /*destination*/) {}
     virtual void on_application_quit() {}
 
     bool started() const { return m_started; }

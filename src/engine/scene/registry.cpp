@@ -52,6 +52,16 @@ std::vector<const type_info*> component_registry::registered_types() const {
     return result;
 }
 
+void component_registry::add_animated_property(std::string name, int width,
+                                               std::function<void(object&, const float*)> set) {
+    m_properties[std::move(name)] = animated_property{width, std::move(set)};
+}
+
+const component_registry::animated_property* component_registry::find_animated_property(std::string_view name) const {
+    auto it = m_properties.find(std::string(name));
+    return it == m_properties.end() ? nullptr : &it->second;
+}
+
 component_registry& registry() {
     static component_registry s_registry;
     return s_registry;

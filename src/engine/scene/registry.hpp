@@ -28,6 +28,10 @@
 #include <utility>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace engine::scene {
 
 class object;
@@ -58,19 +62,38 @@ private:
 class field_context {
 public:
     using fixup = std::function<std::string(object& root)>; // returns an error, empty when fine
-    void defer(fixup f) { m_fixups.push_back(std::move(f)); }
-    std::vector<fixup> take_fixups() { return std::move(m_fixups); }
+    struct pending {
+        int line;
+        fixup run;
+    };
+    // The line of the template being read, given to the fixups deferred from now on.
+    int line = 0;
+    void defer(fixup f) { m_fixups.push_back({line, std::move(f)}); }
+    std::vector<pending> take_fixups() { return std::exchange(m_fixups, {}); }
 
 private:
-    std::vector<fixup> m_fixups;
+    std::vector<pending> m_fixups;
 };
 
 template <class T>
 struct field_traits; // static std::string parse(std::string_view, T&, field_context&);
                      // static void copy(T& to, const T& from, const remap_table&);
 
+class component_registry;
+
+// What a component's reader of child elements (an animator's clips) reports into.
+class element_reader {
+public:
+    virtual ~element_reader() = default;
+    virtual void error(const pugi::xml_node& at, std::string message) = 0;
+    virtual int line_of(const pugi::xml_node& at) const = 0;
+    virtual field_context& fields() = 0;
+    virtual component_registry& types() = 0;
+};
+
 struct field_info {
     std::string name;
+    // Empty for a field that a copy carries but a template cannot set (see type_builder::copied).
     std::function<std::string(component&, std::string_view, field_context&)> parse;
     std::function<void(component& to, const component& from, const remap_table&)> copy;
 };
@@ -82,14 +105,18 @@ struct type_info {
     std::vector<field_info> fields;
     bool registered = false; // false for a type met only through add_component<T>
     bool is_behaviour = false;
+    // Reads the child elements of the component's template element; empty: it may have none.
+    std::function<void(component&, const pugi::xml_node& element, element_reader&)> read_children;
 
     const field_info* field(std::string_view field_name) const;
 };
 
+class component_registry;
+
 template <class T>
 class type_builder {
 public:
-    explicit type_builder(type_info& info) : m_info(info) {}
+    type_builder(type_info& info, component_registry& owner) : m_info(info), m_registry(owner) {}
 
     template <class M, class C>
         requires std::is_base_of_v<C, T>
@@ -128,6 +155,25 @@ public:
         return *this;
     }
 
+    // A field that copies carry over but templates do not set (data read by read_children).
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    type_builder& copied(std::string name, M C::*member) {
+        m_info.fields.push_back(field_info{
+            std::move(name), {}, [member](component& to, const component& from, const remap_table&) {
+                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+            }});
+        return *this;
+    }
+
+    template <class F>
+    type_builder& children(F read) {
+        m_info.read_children = [read](component& c, const pugi::xml_node& element, element_reader& reader) {
+            read(static_cast<T&>(c), element, reader);
+        };
+        return *this;
+    }
+
     // Takes over the fields of a base type registered before.
     template <class B>
         requires std::is_base_of_v<B, T>
@@ -135,6 +181,7 @@ public:
 
 private:
     type_info& m_info;
+    component_registry& m_registry;
 };
 
 class component_registry {
@@ -145,7 +192,7 @@ public:
     type_builder<T> add(std::string name) {
         type_info& info = entry(typeid(T), maker<T>(), std::is_base_of_v<behaviour, T>);
         claim(info, std::move(name));
-        return type_builder<T>(info);
+        return type_builder<T>(info, *this);
     }
 
     const type_info* find(std::string_view name) const;
@@ -156,6 +203,16 @@ public:
     }
     const type_info* find(std::type_index type) const;
     std::vector<const type_info*> registered_types() const;
+
+    // Properties an animation clip can drive on an object: `width` numbers per key, and a setter
+    // that applies them (the scene registers position, rotation, scale and active; the UI its
+    // colours and group alpha). Registering a name twice replaces the setter.
+    struct animated_property {
+        int width = 1;
+        std::function<void(object&, const float* values)> set;
+    };
+    void add_animated_property(std::string name, int width, std::function<void(object&, const float*)> set);
+    const animated_property* find_animated_property(std::string_view name) const;
 
 private:
     template <class T>
@@ -170,16 +227,19 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<type_info>> m_types;
     std::unordered_map<std::string, type_info*> m_by_name;
+    std::unordered_map<std::string, animated_property> m_properties;
 };
 
 // The registry of the process; the host registers every subsystem's types into it at start.
 component_registry& registry();
+// Registers the scene's own types (animator) and animated properties; a second call does nothing.
+void register_components(component_registry& reg);
 
 template <class T>
 template <class B>
     requires std::is_base_of_v<B, T>
 type_builder<T>& type_builder<T>::inherit() {
-    const type_info* base = registry().find(typeid(B));
+    const type_info* base = m_registry.find(typeid(B));
     if (!base || !base->registered) throw std::logic_error("inherit: base type is not registered: " + m_info.name);
     for (const field_info& f : base->fields) {
         // The base's functions cast to B; a T is a B, so they apply unchanged.

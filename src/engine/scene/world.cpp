@@ -94,6 +94,12 @@ void world::notify_tree(object& top) {
         if (object* child = k.get(); child && child->m_parent == &top) notify_tree(*child);
 }
 
+void world::end_build(const std::vector<object*>& tops) {
+    if (m_building > 0) --m_building;
+    for (object* top : tops)
+        if (top) notify_tree(*top);
+}
+
 namespace {
 struct copy_pair {
     const component* from;
@@ -154,7 +160,7 @@ void world::retire(component& c) {
         c.m_taking_part = false;
         c.on_disable();
     }
-    c.on_destroy();
+    if (c.m_woken) c.on_destroy(); // a component that never woke was never set up
 }
 
 void world::retire(object& o) {
@@ -276,7 +282,7 @@ void world::run_updates() {
     }
 }
 
-void world::render_image(gfx::render_texture* source, gfx::render_texture* destination) {
+void world::render_image(gfx::render_target* source, gfx::render_target* destination) {
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         behaviour* b = m_behaviours[i];

@@ -64,6 +64,11 @@ public:
     void destroy(component& target);
     void destroy_all(); // every root; used when a scene is replaced
 
+    // While a subtree is built in several steps (a template), wake and on_enable wait:
+    // begin_build(), create and fill the objects, then end_build(tops) runs them on the subtrees.
+    void begin_build() { ++m_building; }
+    void end_build(const std::vector<object*>& tops);
+
     // Visits every object depth first in sibling order (roots in order); `visit` returns false to
     // stop. Inactive subtrees are skipped unless `include_inactive`.
     void for_each(const std::function<bool(object&)>& visit, bool include_inactive) const;
@@ -94,7 +99,7 @@ public:
     void begin_frame(float unscaled_dt);
     void run_updates();
     void run_routines();
-    void render_image(gfx::render_texture* source, gfx::render_texture* destination);
+    void render_image(gfx::render_target* source, gfx::render_target* destination);
     void end_frame();
     void tick(float unscaled_dt);
     void application_quit();

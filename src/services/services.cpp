@@ -1,0 +1,60 @@
+// The order in which the services start, and their shutdown.
+#include "services/services.hpp"
+
+#include "engine/device/log.hpp"
+#include "services/analytics.hpp"
+#include "services/attribution_setup.hpp"
+#include "services/http.hpp"
+#include "services/push_messaging.hpp"
+#include "services/remote_config.hpp"
+#include "services/service_events.hpp"
+#include "services/social_app_events.hpp"
+
+#include <memory>
+#include <optional>
+
+namespace endfall {
+namespace {
+
+std::optional<service_settings> s_settings;
+std::unique_ptr<social_app_events> s_app_events;
+
+} // namespace
+
+void services::configure(service_settings settings) { s_settings = std::move(settings); }
+
+const service_settings& services::settings()
+{
+    if (!s_settings) s_settings = load_service_settings();
+    return *s_settings;
+}
+
+bool services::check_dependencies() { return http::global_init(); }
+
+void services::start(std::string_view topic)
+{
+    const service_settings& config = settings();
+    if (!check_dependencies()) {
+        engine::log::error("services: dependency check failed (libcurl did not start); playing without online services");
+        return;
+    }
+    service_events::open(config);
+    push_messaging::set_up(nullptr, nullptr);
+    push_messaging::subscribe(topic);
+    push_messaging::request_permission();
+    analytics::initialize("SoftLaunch", 5, 7 * 60);
+    remote_config::configure(config.remote_config_url, config.remote_config_timeout_seconds);
+    remote_config::initalize({{"locked", false}, {"crash", false}, {"lock_message", std::string()}}, nullptr);
+    s_app_events = std::make_unique<social_app_events>();
+    s_app_events->wake();
+    attribution_setup::start(config, "attribution_setup");
+}
+
+void services::shut_down()
+{
+    remote_config::shut_down();
+    s_app_events.reset();
+    service_events::close();
+}
+
+} // namespace endfall
