@@ -14,6 +14,7 @@
 #include "engine/scene/template_reader.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
+#include "sound/ui_sound_helper.hpp"
 #include "ui/template_screenshot.hpp"
 
 #include <cstdio>
@@ -91,6 +92,8 @@ int run_game(const endfall::command_line& options)
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
+    // Every new window gives its buttons the click sound, found by this registered name.
+    endfall::register_sound_components(engine::scene::registry());
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
