@@ -11,17 +11,18 @@ for p in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "setup: installing ${missing[*]}" >&2
 if [[ $(id -u) -eq 0 ]]; then
   sudo=()
 elif command -v sudo >/dev/null && { [[ -t 0 ]] || sudo -n true 2>/dev/null; }; then
   if [[ -t 0 ]]; then sudo=(sudo); else sudo=(sudo -n); fi
 else
-  echo "setup: cannot install packages (not root, no sudo); please install: ${missing[*]}" >&2
+  echo "setup: cannot install packages (not root, and no sudo that works here); please install: ${missing[*]}" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo[@]}" apt-get update -q >&2 || ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >&2; then
+echo "setup: installing ${missing[*]}" >&2
+# sudo resets the environment, so the frontend goes through env.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+if ! "${apt[@]}" update -q >&2 || ! "${apt[@]}" install -y -q "${missing[@]}" >&2; then
   echo "setup: installing failed; please install: ${missing[*]}" >&2
   exit 1
 fi

@@ -2,6 +2,7 @@
 #include "app/main.hpp"
 
 #include "engine/gfx/renderer.hpp"
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <chrono>
@@ -18,7 +19,12 @@ void main::wake()
     m_application->game().start();
 }
 
-void main::start() {}
+void main::start()
+{
+    // Push messaging, analytics and the remote configuration with its lock keys; a failed
+    // dependency check is logged there and the game plays on without them.
+    services::start(topic);
+}
 
 void main::update(float)
 {

@@ -19,6 +19,7 @@ public:
     // Makes the canvas and the frame driver (and with it the game application), then starts the
     // game application, so the start menu is up before any online service is set up.
     void wake() override;
+    // Sets up the online services (the start menu is already up).
     void start() override;
     // Sleeps 1 ms, then ticks the frame driver.
     void update(float dt) override;

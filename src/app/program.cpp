@@ -10,6 +10,7 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "services/services.hpp"
 #include "sound/sounds.hpp"
 
 #include <cstdio>
@@ -47,6 +48,10 @@ int run_game(const endfall::command_line& options)
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
 
+    endfall::service_settings services = endfall::load_service_settings();
+    services.data_directory = data;
+    endfall::services::configure(services);
+
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
     int status = 1;
@@ -58,6 +63,7 @@ int run_game(const endfall::command_line& options)
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }
+    endfall::services::shut_down();
     endfall::sounds::reset();
     engine::audio::close();
     return status;

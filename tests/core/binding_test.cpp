@@ -2,6 +2,7 @@
 // defaults, lists are flat and always exist, and malformed values name where they are.
 #include "core/binding.hpp"
 #include "core/serializer.hpp"
+#include "core/vector2_helper.hpp"
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,23 @@ TEST(number_text, invariant_floats_accept_group_separators_and_blanks)
     }
     for (const char* text : {"", " ", "abc", "1.5x", ",5", "1e", "--1", "+-1", "1.2.3", "0x10", "1 5", "nan", "."})
         EXPECT_FALSE(data::parse_invariant_float(text)) << text;
+}
+
+TEST(number_text, positions_as_text)
+{
+    EXPECT_EQ(Vector2Helper::ToString({1.5f, 2.0f}), "1.5;2");
+    EXPECT_EQ(Vector2Helper::ToString({-0.1f, 1e7f}), "-0.1;1e+07");
+    EXPECT_EQ(Vector2Helper::FromString({9, 9}, "1.5 ; 2"), glm::vec2(1.5f, 2.0f)) << "the vector passed in is ignored";
+    EXPECT_EQ(Vector2Helper::FromString({}, "3.5;-2;7"), glm::vec2(3.5f, -2.0f));
+    EXPECT_EQ(Vector2Helper::FromString({}, "1,000;2e1"), glm::vec2(1000.0f, 20.0f));
+    for (const char* bad : {"", "1.5", "1.5;", ";2", "a;b", "1.5;2x"}) {
+        try {
+            Vector2Helper::FromString({}, bad);
+            ADD_FAILURE() << bad;
+        } catch (const parse_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + std::string(bad) + "\""), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

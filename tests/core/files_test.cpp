@@ -1,6 +1,9 @@
 // Records to and from files and resources; a save that fails while writing keeps the old file intact.
 #include "core/loader.hpp"
 #include "core/object_copier.hpp"
+#include "core/utils.hpp"
+#include "engine/device/data_directory.hpp"
+#include "engine/gfx/image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,23 @@ TEST_F(data_files, record_that_cannot_be_written_does_not_touch_the_old_file)
     const std::string before = engine::device::read_file(file);
     EXPECT_THROW(loader::save_serializable(file, moody{static_cast<mood>(5)}), std::invalid_argument);
     EXPECT_EQ(engine::device::read_file(file), before);
+}
+
+TEST_F(data_files, texture_is_saved_as_png_inside_the_data_directory)
+{
+    engine::device::set_data_directory(m_directory / "data");
+    engine::gfx::image picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+    const engine::gfx::texture texture(picture, {}, "test");
+    const auto path = utils::save_texture_to_file(texture, "shots/planet");
+    EXPECT_THROW(utils::save_texture_to_file(texture, "../escape"), engine::device::file_error);
+    EXPECT_THROW(utils::save_texture_to_file(texture, "/tmp/escape"), engine::device::file_error);
+    engine::device::set_data_directory({});
+
+    EXPECT_EQ(path, m_directory / "data" / "shots" / "planet.png");
+    const auto decoded = engine::gfx::decode_image(engine::device::read_file(path));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 2);
+    EXPECT_EQ(decoded->pixels, picture.pixels);
 }
 
 } // namespace

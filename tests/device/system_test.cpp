@@ -44,6 +44,14 @@ TEST(data_directory, is_created_when_missing_and_override_wins)
     EXPECT_EQ(engine::device::data_directory(), base / "chosen" / "deeper");
     EXPECT_TRUE(fs::is_directory(base / "chosen" / "deeper"));
 
+    // A relative --data-dir is taken from the working directory and given back absolute.
+    const fs::path before = fs::current_path();
+    fs::current_path(base);
+    engine::device::set_data_directory("relative/./data");
+    EXPECT_EQ(engine::device::data_directory(), base / "relative" / "data");
+    EXPECT_TRUE(fs::is_directory(base / "relative" / "data"));
+    fs::current_path(before);
+
     // A file where the directory should be is reported, not silently used.
     engine::device::write_file_atomic(base / "taken", "x");
     engine::device::set_data_directory(base / "taken");

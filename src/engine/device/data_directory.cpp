@@ -44,7 +44,9 @@ std::filesystem::path data_directory()
         directory = s_override;
     }
     if (directory.empty()) directory = default_data_directory();
+    // User files are named by absolute paths, so a later change of directory cannot move them.
     std::error_code error;
+    directory = std::filesystem::absolute(directory, error).lexically_normal();
     std::filesystem::create_directories(directory, error);
     if (error || !std::filesystem::is_directory(directory, error))
         throw file_error("cannot create the data directory " + directory.string() + ": " +

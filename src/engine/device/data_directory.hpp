@@ -12,7 +12,8 @@ std::filesystem::path default_data_directory();
 // Replaces the default for the rest of the run (--data-dir); an empty path restores it.
 void set_data_directory(const std::filesystem::path& directory);
 
-// The directory in use, created with its parents when missing; throws file_error when it cannot be.
+// The directory in use as an absolute path, created with its parents when missing; throws
+// file_error when it cannot be.
 std::filesystem::path data_directory();
 
 } // namespace engine::device

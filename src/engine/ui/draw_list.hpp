@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine::ui {
@@ -19,7 +20,7 @@ struct ui_vertex {
 };
 
 struct draw_batch {
-    const gfx::texture* texture = nullptr; // null: plain colour
+    std::shared_ptr<gfx::texture> texture; // null: plain colour
     bool clipped = false;
     rect2 clip;                            // screen pixels, when clipped
     std::uint32_t first_vertex = 0;
@@ -34,7 +35,7 @@ public:
         batches.clear();
     }
     // Appends one quad (corners in the order above); starts a new batch when texture or clip differ.
-    void add_quad(const gfx::texture* texture, const rect2* clip, const ui_vertex (&corners)[4]);
+    void add_quad(const std::shared_ptr<gfx::texture>& texture, const rect2* clip, const ui_vertex (&corners)[4]);
     std::size_t quad_count() const { return vertices.size() / 4; }
 
     std::vector<ui_vertex> vertices;

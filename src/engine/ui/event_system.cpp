@@ -177,19 +177,30 @@ void event_system::scroll(glm::vec2 position, glm::vec2 delta)
     execute_hierarchy<scroll_handler>(over, [&](scroll_handler& h) { h.on_scroll(e); });
 }
 
+void event_system::pointer_cancel(int id)
+{
+    auto it = m_pointers.find(id);
+    if (it == m_pointers.end())
+        return;
+    pointer_state& p = it->second;
+    pointer_event e;
+    e.pointer_id = id;
+    e.position = p.position;
+    if (scene::object* pressed = p.press.get(); pressed && p.down)
+        execute<pointer_up_handler>(pressed, [&](pointer_up_handler& h) { h.on_pointer_up(e); });
+    if (p.dragging)
+        execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
+    update_hover(p, e, nullptr);
+    m_pointers.erase(id);
+}
+
 void event_system::cancel_all()
 {
-    for (auto& [id, p] : m_pointers) {
-        pointer_event e;
-        e.pointer_id = id;
-        e.position = p.position;
-        if (scene::object* pressed = p.press.get(); pressed && p.down)
-            execute<pointer_up_handler>(pressed, [&](pointer_up_handler& h) { h.on_pointer_up(e); });
-        if (p.dragging)
-            execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
-        update_hover(p, e, nullptr);
-    }
-    m_pointers.clear();
+    std::vector<int> ids;
+    for (const auto& [id, p] : m_pointers)
+        ids.push_back(id);
+    for (int id : ids)
+        pointer_cancel(id);
 }
 
 } // namespace engine::ui

@@ -116,6 +116,8 @@ public:
     void pointer_move(int pointer_id, glm::vec2 position);
     void pointer_up(int pointer_id, glm::vec2 position);
     void scroll(glm::vec2 position, glm::vec2 delta);
+    // Ends one pointer without a click (a touch the system took away).
+    void pointer_cancel(int pointer_id);
     // Ends every pointer (the window lost focus); pressed objects get their up, no clicks.
     void cancel_all();
 

@@ -186,10 +186,10 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
     return m_rasters.emplace(key, out).first->second;
 }
 
-const gfx::texture* font::atlas_texture()
+const std::shared_ptr<gfx::texture>& font::atlas_texture()
 {
     if (m_texture && m_texture_version == m_atlas.version)
-        return m_texture.get();
+        return m_texture;
     gfx::image picture;
     picture.width = m_atlas.width;
     picture.height = m_atlas.height;
@@ -201,7 +201,7 @@ const gfx::texture* font::atlas_texture()
     else
         m_texture->replace(std::move(picture));
     m_texture_version = m_atlas.version;
-    return m_texture.get();
+    return m_texture;
 }
 
 std::u32string decode_utf8(std::string_view text)

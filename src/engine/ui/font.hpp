@@ -72,7 +72,7 @@ public:
     const glyph_atlas& atlas() const { return m_atlas; }
     static int raster_step(float pixel_size);
     // The atlas as a texture (white, coverage in alpha), re-made when the atlas has changed.
-    const gfx::texture* atlas_texture();
+    const std::shared_ptr<gfx::texture>& atlas_texture();
 
 private:
     font(std::string bytes, std::string name);

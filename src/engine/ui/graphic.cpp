@@ -1,6 +1,7 @@
 // Quads for images (simple, nine-sliced, filled) and texts, and the draw list's batching.
 #include "engine/ui/graphic.hpp"
 
+#include "engine/device/log.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 #include <glm/common.hpp>
@@ -11,7 +12,7 @@
 
 namespace engine::ui {
 
-void draw_list::add_quad(const gfx::texture* texture, const rect2* clip, const ui_vertex (&corners)[4])
+void draw_list::add_quad(const std::shared_ptr<gfx::texture>& texture, const rect2* clip, const ui_vertex (&corners)[4])
 {
     const bool clipped = clip != nullptr;
     if (batches.empty() || batches.back().texture != texture || batches.back().clipped != clipped ||
@@ -37,7 +38,7 @@ glm::vec4 graphic::drawn_color(float alpha) const
 
 rect_transform* graphic::rect() const { return owner().get_component<rect_transform>(); }
 
-void graphic::emit(const draw_context& context, const gfx::texture* texture, const rect2& r, glm::vec4 uv,
+void graphic::emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r, glm::vec4 uv,
                    gfx::color32 color)
 {
     auto at = [&](float x, float y) { return glm::vec2(context.world * glm::vec4(x, y, 0.0f, 1.0f)); };
@@ -65,11 +66,11 @@ void image::draw(const draw_context& context)
         return;
     const gfx::color32 color = gfx::color32::from(c);
     glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
-    const gfx::texture* texture = nullptr;
+    std::shared_ptr<gfx::texture> texture;
     if (sprite) {
         const glm::vec4 r = sprite->uv_rect();
         uv = glm::vec4(r.x, r.y, r.x + r.z, r.y + r.w);
-        texture = sprite->texture.get();
+        texture = sprite->texture;
     }
     switch (type) {
     case image_type::sliced:
@@ -118,7 +119,7 @@ void image::draw_sliced(const draw_context& context, glm::vec4 uv, gfx::color32 
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
                 continue;
-            emit(context, sprite->texture.get(), {{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}},
+            emit(context, sprite->texture, {{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}},
                  {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
         }
 }
@@ -128,7 +129,7 @@ void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 
     const float amount = std::clamp(fill_amount, 0.0f, 1.0f);
     if (amount <= 0.0f)
         return;
-    const gfx::texture* texture = sprite ? sprite->texture.get() : nullptr;
+    const std::shared_ptr<gfx::texture> texture = sprite ? sprite->texture : nullptr;
     const rect2& r = context.rect;
     if (method != fill_method::radial_360) {
         const int axis = method == fill_method::horizontal ? 0 : 1;
@@ -202,10 +203,21 @@ text_style text::style() const
     return text_style{font_size, alignment, horizontal_overflow == text_overflow::wrap, line_spacing};
 }
 
-void text::refresh()
+bool text::refresh()
 {
-    if (!face)
-        face = font::load(default_font_path);
+    if (!face && !s_font_failed) {
+        try {
+            face = font::load(default_font_path);
+        } catch (const std::exception& e) {
+            // Said once; texts then draw nothing rather than stopping the game.
+            s_font_failed = true;
+            engine::log::error(std::string("texts cannot be drawn: ") + e.what());
+        }
+    }
+    if (!face) {
+        m_layout = {};
+        return false;
+    }
     if (value != m_decoded_from) {
         m_decoded_from = value;
         m_code_points = decode_utf8(value);
@@ -223,6 +235,7 @@ void text::refresh()
         m_layout_font = face.get();
         m_layout_valid = true;
     }
+    return true;
 }
 
 const text_layout_result& text::layout()
@@ -233,8 +246,7 @@ const text_layout_result& text::layout()
 
 float text::preferred_width()
 {
-    refresh();
-    return engine::ui::preferred_width(*face, m_code_points, style());
+    return refresh() ? engine::ui::preferred_width(*face, m_code_points, style()) : 0.0f;
 }
 
 float text::preferred_height()
@@ -246,20 +258,18 @@ float text::preferred_height()
 void text::draw(const draw_context& context)
 {
     const glm::vec4 c = drawn_color(context.alpha);
-    if (c.a <= 0.0f || value.empty())
+    if (c.a <= 0.0f || value.empty() || !refresh())
         return;
-    refresh();
     const gfx::color32 color = gfx::color32::from(c);
     // How many screen pixels one unit of the text's space covers, to rasterise at the size seen.
     const float pixels_per_unit = glm::length(glm::vec2(context.world[1]));
     const float pixel_size = font_size * pixels_per_unit;
-    const gfx::texture* texture = nullptr;
     const float aw = static_cast<float>(face->atlas().width);
     // Glyphs first, so that the atlas has its final size before texture coordinates are taken.
     for (const placed_glyph& g : m_layout.glyphs)
         face->raster(g.glyph, pixel_size);
     const float ah = static_cast<float>(face->atlas().height);
-    texture = face->atlas_texture();
+    const std::shared_ptr<gfx::texture>& texture = face->atlas_texture();
     const rect2 origin = context.rect;
     for (const placed_glyph& g : m_layout.glyphs) {
         const atlas_glyph& a = face->raster(g.glyph, pixel_size);

@@ -40,7 +40,7 @@ public:
 
 protected:
     // A quad of the rectangle part `r` (own space) with texture coordinates `uv` (u0, v0, u1, v1).
-    static void emit(const draw_context& context, const gfx::texture* texture, const rect2& r, glm::vec4 uv,
+    static void emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r, glm::vec4 uv,
                      gfx::color32 color);
 };
 
@@ -91,7 +91,8 @@ public:
     text_style style() const;
 
 private:
-    void refresh();
+    bool refresh(); // false when no font can be had
+    static inline bool s_font_failed = false;
     std::string m_decoded_from;
     std::u32string m_code_points;
     text_layout_result m_layout;

@@ -1,0 +1,179 @@
+// The draw pass: quads of simple, sliced and filled images and of texts, group alpha and button
+// tints in the colours, mask clipping, draw order, and the null renderer's count of draws.
+#include "ui_fixture.hpp"
+
+#include "engine/gfx/null_renderer.hpp"
+#include "engine/ui/draw_pass.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/ui_system.hpp"
+
+#include <cmath>
+
+namespace ui_test {
+namespace {
+
+std::shared_ptr<const gfx::sprite> test_sprite(glm::vec4 border)
+{
+    gfx::image picture;
+    picture.width = picture.height = 100;
+    picture.pixels.assign(100 * 100 * 4, 255);
+    auto s = std::make_shared<gfx::sprite>();
+    s->name = "panel";
+    s->texture = std::make_shared<gfx::texture>(std::move(picture), gfx::texture_options{}, "test");
+    s->pixels = {0, 0, 100, 100};
+    s->border = border;
+    return s;
+}
+
+float quad_area(const ui::draw_list& list, std::size_t q)
+{
+    // Shoelace over the four corners (a triangle sent as a quad repeats its third corner).
+    float a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 p = list.vertices[q * 4 + i].position, n = list.vertices[q * 4 + (i + 1) % 4].position;
+        a += p.x * n.y - n.x * p.y;
+    }
+    return std::abs(a) * 0.5f;
+}
+
+class draw_test : public ui_fixture {
+protected:
+    const ui::draw_list& draw()
+    {
+        ui::draw_ui(w, list);
+        return list;
+    }
+    ui::draw_list list;
+};
+
+TEST_F(draw_test, a_simple_image_is_one_quad_on_its_rectangle_with_alpha_and_tint)
+{
+    scene::object& o = box("Box", nullptr, {0, 0}, {200, 100});
+    auto& img = *o.get_component<ui::image>();
+    img.color = glm::vec4(1, 0.5f, 0, 1);
+    img.m_tint = glm::vec4(0.5f, 1, 1, 1);
+    root->add_component<ui::canvas_group>().alpha = 0.5f;
+    ui::set_screen_size({540, 960});
+    draw();
+    ASSERT_EQ(list.quad_count(), 1u);
+    EXPECT_EQ(list.vertices[0].position, glm::vec2(220, 455));
+    EXPECT_EQ(list.vertices[2].position, glm::vec2(320, 505));
+    EXPECT_EQ(list.vertices[0].color, gfx::color32::from({0.5f, 0.5f, 0, 0.5f}));
+    EXPECT_EQ(list.batches[0].texture, nullptr);
+
+    img.color.a = 0; // invisible graphics cost nothing
+    EXPECT_EQ(draw().quad_count(), 0u);
+}
+
+TEST_F(draw_test, sliced_images_keep_their_borders_and_shrink_them_only_when_too_small)
+{
+    scene::object& o = box("Panel", nullptr, {0, 0}, {400, 300});
+    auto& img = *o.get_component<ui::image>();
+    img.sprite = test_sprite({10, 20, 30, 40});
+    img.type = ui::image_type::sliced;
+    draw();
+    ASSERT_EQ(list.quad_count(), 9u);
+    // Lower-left piece: 10 x 20 pixels from the corner at (340, 810), texture 0.1 x 0.2.
+    EXPECT_EQ(list.vertices[0].position, glm::vec2(340, 810));
+    EXPECT_EQ(list.vertices[2].position, glm::vec2(350, 830));
+    EXPECT_NEAR(list.vertices[2].uv.x, 0.1f, 1e-6);
+    EXPECT_NEAR(list.vertices[2].uv.y, 0.2f, 1e-6);
+    // Top-right piece ends at the far corner with the top-right texture corner.
+    EXPECT_EQ(list.vertices[8 * 4 + 2].position, glm::vec2(740, 1110));
+    EXPECT_EQ(list.vertices[8 * 4 + 2].uv, glm::vec2(1, 1));
+
+    // 20 units wide for 40 units of border: the sides halve, the middle column vanishes.
+    o.get_component<ui::rect_transform>()->size_delta = {20, 300};
+    draw();
+    EXPECT_EQ(list.quad_count(), 6u);
+    EXPECT_NEAR(list.vertices[2].position.x - list.vertices[0].position.x, 5, 1e-4);
+}
+
+TEST_F(draw_test, filled_images_cover_their_fill_amount)
+{
+    scene::object& o = box("Bar", nullptr, {0, 0}, {400, 100});
+    auto& img = *o.get_component<ui::image>();
+    img.sprite = test_sprite({0, 0, 0, 0});
+    img.type = ui::image_type::filled;
+    img.fill_amount = 0.25f;
+    draw();
+    ASSERT_EQ(list.quad_count(), 1u);
+    EXPECT_NEAR(list.vertices[2].position.x - list.vertices[0].position.x, 100, 1e-4);
+    EXPECT_NEAR(list.vertices[2].uv.x, 0.25f, 1e-6);
+    img.origin = 1; // from the right
+    draw();
+    EXPECT_NEAR(list.vertices[2].position.x, 740, 1e-4);
+    EXPECT_NEAR(list.vertices[0].uv.x, 0.75f, 1e-6);
+
+    img.method = ui::fill_method::radial_360;
+    float last_area = 0;
+    for (float amount : {0.1f, 0.25f, 0.4f, 0.5f, 0.75f, 0.9f, 1.0f}) {
+        img.fill_amount = amount;
+        draw();
+        float area = 0;
+        for (std::size_t q = 0; q < list.quad_count(); ++q)
+            area += quad_area(list, q);
+        // Starting from an edge's middle, every quarter turn covers a quarter of the rectangle;
+        // in between the covered area grows.
+        if (std::fmod(amount, 0.25f) == 0.0f) {
+            EXPECT_NEAR(area, 400 * 100 * amount, 1.0f) << amount;
+        }
+        EXPECT_GT(area, last_area) << amount;
+        last_area = area;
+    }
+    img.fill_amount = 0;
+    EXPECT_EQ(draw().quad_count(), 0u);
+}
+
+TEST_F(draw_test, masks_clip_their_children_and_order_follows_the_hierarchy)
+{
+    scene::object& view = box("Viewport", nullptr, {0, 0}, {400, 400});
+    view.add_component<ui::mask>().show_mask_graphic = false;
+    box("Inside", &view, {0, 0}, {100, 100});
+    box("Outside", nullptr, {0, 0}, {50, 50});
+    draw();
+    ASSERT_EQ(list.quad_count(), 2u);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_TRUE(list.batches[0].clipped);
+    EXPECT_EQ(list.batches[0].clip, (ui::rect2{{340, 760}, {400, 400}}));
+    EXPECT_FALSE(list.batches[1].clipped);
+    // The later sibling is drawn later, on top.
+    EXPECT_NEAR(list.vertices[4].position.x, 515, 1e-4);
+    view.set_active(false);
+    EXPECT_EQ(draw().quad_count(), 1u);
+}
+
+TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
+{
+    scene::object& o = rect("Label", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {800, 200});
+    auto& t = o.add_component<ui::text>();
+    t.value = "Конец света, end";
+    draw();
+    EXPECT_EQ(list.quad_count(), 14u); // 16 characters, 2 spaces
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].texture, t.face->atlas_texture());
+    // Every glyph quad lies inside the text's rectangle (upper-left aligned, one line).
+    for (const ui::ui_vertex& v : list.vertices) {
+        EXPECT_GE(v.position.x, 140 - 1);
+        EXPECT_LE(v.position.x, 940);
+        EXPECT_LE(v.position.y, 1060 + 1);
+    }
+}
+
+TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)
+{
+    box("A", nullptr, {0, 0}, {100, 100});
+    scene::object& view = box("Viewport", nullptr, {0, 0}, {400, 400});
+    view.add_component<ui::mask>();
+    box("B", &view, {0, 0}, {100, 100});
+    auto renderer = gfx::create_null_renderer({1080, 1920});
+    ui::ui_system ui_pass(w);
+    renderer->reset_stats();
+    ui_pass.draw(*renderer);
+    EXPECT_EQ(ui_pass.last_draw().batches.size(), 2u);
+    EXPECT_EQ(renderer->stats().draws, 2u);
+    EXPECT_EQ(renderer->stats().indices, 3u * 6u);
+}
+
+} // namespace
+} // namespace ui_test
