@@ -45,3 +45,13 @@ sources=(tools/art tools/sprite_pack scripts/content.sh)
 generate pictures bash -c 'tools/art/build.sh "$0" "$1" "$2"' "$tools/sprite_pack/sprite_pack" "$work/pictures/out" "$work/pictures/tmp"
 sources=(tools/synth scripts/content.sh)
 generate sounds bash -c '"$0" render-all "$1" --report "$2"' "$tools/synth/synth" "$work/sounds/out" "$work/sounds/measures.txt"
+
+# The planet's pictures from their generator (tools/planet_textures), remade when it changes.
+planet_tool=build/release/tools/planet_textures/planet_textures
+if [[ -x "$planet_tool" ]]; then
+  if [[ ! -f resources/planet/sky.png || "$planet_tool" -nt resources/planet/sky.png ]]; then
+    "$planet_tool" --seed 20261224 --out resources/planet
+  fi
+else
+  echo "content: $planet_tool is not built yet (scripts/build.sh release); the planet shows the fallback picture" >&2
+fi

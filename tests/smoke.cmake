@@ -18,6 +18,11 @@ endfall_smoke(bad_value EXIT 2 PASS "^endfall: --frames: \"ten\" is not a whole 
 set(no_errors "(^|\n)error: ")
 endfall_smoke(headless_600 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 600 updates and 600 renders"
   RUN ${game} --headless --frames 600 --fixed-dt 0.0166)
+# The services start offline: events go to the data directory, the remote configuration keeps its defaults.
+endfall_smoke(services EXIT 0 LOGGED FAIL "${no_errors}" PASS "analytics: events go to [^\n]*/analytics.jsonl\n.*sync::::False"
+  RUN ${game} --headless --frames 30 --fixed-dt 0.0166)
+endfall_smoke(no_analytics EXIT 0 LOGGED FAIL "${no_errors}|analytics.jsonl" PASS "analytics: off"
+  RUN ${game} --headless --frames 30 --no-analytics)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
@@ -29,3 +34,13 @@ if(TIMEOUT)
   endfall_smoke(sigterm EXIT 0 LOGGED FAIL "${no_errors}" PASS "quitting on SIGTERM.*quit after [0-9]+ updates"
     RUN ${TIMEOUT} --preserve-status -s TERM 1 ${game} --headless)
 endif()
+# The headless simulation for content authors runs to a result.
+endfall_smoke(simulate EXIT 0 PASS "result: win after [0-9.]+ days"
+  RUN ${game} --simulate nowadays --level 1 --buy T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1B2_CLIMATE,T1B3_WAR --seed 3)
+endfall_smoke(simulate_bad_key EXIT 1 PASS "--buy: \"T1B1_NOPE\" is not a node of the nowadays tree"
+  RUN ${game} --simulate nowadays --buy T1B1_NOPE)
+# Damaged progress and saved game are moved aside and the start goes on.
+add_test(NAME smoke_damaged_start COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start
+  -DGAME=${game} -P ${CMAKE_CURRENT_SOURCE_DIR}/damaged_start.cmake)
+set_tests_properties(smoke_damaged_start PROPERTIES LABELS smoke
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")

@@ -1,6 +1,8 @@
 // The option table and its parser. Values are read with from_chars, so the locale never changes them.
 #include "app/command_line.hpp"
 
+#include "app/simulate.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -48,6 +50,12 @@ void parse_size(std::string_view text, command_line& options)
     }
 }
 
+std::string parse_name(std::string_view text)
+{
+    if (text.empty()) throw std::invalid_argument("is not a scenario name");
+    return std::string(text);
+}
+
 level parse_level(std::string_view text)
 {
     if (text == "info") return level::info;
@@ -62,6 +70,8 @@ const option s_options[] = {
     {"--version", "", "show the version and exit", [](command_line& o, std::string_view) { o.version = true; }},
     {"--headless", "", "run without a window, GL context or sound",
      [](command_line& o, std::string_view) { o.headless = true; }},
+    {"--no-analytics", "", "record and send no analytics at all",
+     [](command_line& o, std::string_view) { o.no_analytics = true; }},
     {"--frames", "N", "quit (saving as usual) after N frames",
      [](command_line& o, std::string_view v) { o.frames = parse_integer(v, 1, 1'000'000'000); }},
     {"--fixed-dt", "S", "every frame lasts S seconds of game time (0 < S <= 1)",
@@ -77,6 +87,14 @@ const option s_options[] = {
     {"--fullscreen", "", "start full screen", [](command_line& o, std::string_view) { o.fullscreen = true; }},
     {"--log-level", "LEVEL", "info, warning or error (default info)",
      [](command_line& o, std::string_view v) { o.log_level = parse_level(v); }},
+    {"--simulate", "SCENARIO", "play SCENARIO headless at a fixed dt (--fixed-dt, default 1/60) and print the result",
+     [](command_line& o, std::string_view v) { o.simulate = parse_name(v); }},
+    {"--level", "L", "difficulty level of --simulate (default 1)",
+     [](command_line& o, std::string_view v) { o.level = static_cast<int>(parse_integer(v, 0, 2)); }},
+    {"--buy", "KEY[,KEY...]", "tree nodes that --simulate buys at the start, in order",
+     [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
+    {"--seconds", "S", "game seconds that --simulate runs at most (default 600)",
+     [](command_line& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1'000'000.0); }},
 };
 
 const option* find_option(std::string_view name)

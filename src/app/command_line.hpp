@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace endfall {
 
@@ -18,6 +19,7 @@ struct command_line {
     bool help = false;
     bool version = false;
     bool headless = false;                // no window, no GL context, null audio
+    bool no_analytics = false;            // no analytics.jsonl, no uploads (docs/services.md)
     std::optional<std::int64_t> frames;   // quit through the normal quit path after this many frames
     std::optional<double> fixed_dt;       // every frame lasts exactly this many seconds of engine time
     std::optional<std::uint64_t> seed;    // seed of the shared random generator; else the clock
@@ -27,6 +29,11 @@ struct command_line {
     int height = 960;
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
+    // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
+    std::optional<std::string> simulate;
+    int level = 1;
+    std::vector<std::string> buy;
+    double seconds = 600;
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

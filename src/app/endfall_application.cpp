@@ -1,13 +1,30 @@
 // Construction and start of the game application.
 #include "app/endfall_application.hpp"
 
+#include "app/user_files.hpp"
+#include "core/localization.hpp"
 #include "engine/device/log.hpp"
+
+#include <exception>
 
 namespace endfall {
 
 endfall_application* endfall_application::instance = nullptr;
 
-endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(shared_canvas) { instance = this; }
+endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(shared_canvas)
+{
+    instance = this;
+    // A damaged progress or saved game is moved aside here and the start goes on without it.
+    m_state = user_files::start_progress();
+    m_sounds = m_state.sounds;
+    m_music = m_state.music;
+    if (user_files::has_saved_game()) engine::log::info("a saved game can be continued");
+    try {
+        localization::set_language(m_state.language);
+    } catch (const std::exception& error) {
+        engine::log::error(std::string("no texts: ") + error.what());
+    }
+}
 
 endfall_application::~endfall_application()
 {

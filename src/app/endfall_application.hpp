@@ -2,6 +2,7 @@
 // answers the fixed questions and the settings; menus, the running game and saving join it as
 // their pieces arrive.
 #pragma once
+#include "app/application_data.hpp"
 #include "app/base_application.hpp"
 
 namespace endfall {
@@ -28,6 +29,7 @@ public:
     bool empty_app() const { return false; }
 
     canvas* m_canvas = nullptr; // the quad canvas the game views draw through
+    application_data m_state;   // the progress record (app/user_files.hpp reads it)
 
 private:
     bool m_sounds = true;

@@ -3,6 +3,7 @@
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/main.hpp"
+#include "app/simulate.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
@@ -50,6 +51,7 @@ int run_game(const endfall::command_line& options)
 
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
+    if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
@@ -67,6 +69,26 @@ int run_game(const endfall::command_line& options)
     endfall::sounds::reset();
     engine::audio::close();
     return status;
+}
+
+// The headless simulation: resources and random numbers as for the game, no data directory, no window.
+int run_simulate(const endfall::command_line& options)
+{
+    engine::log::set_threshold(options.log_level);
+    if (!options.resources.empty()) engine::res::set_root(options.resources);
+    engine::device::seed_shared_random(options.seed.value_or(engine::device::clock_seed()));
+    endfall::simulation_settings settings;
+    settings.scenario = *options.simulate;
+    settings.level = options.level;
+    settings.buy = options.buy;
+    settings.seconds = options.seconds;
+    if (options.fixed_dt) settings.dt = static_cast<float>(*options.fixed_dt);
+    try {
+        return endfall::run_simulation(settings, stdout, stderr) ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "endfall: --simulate stopped: %s\n", error.what());
+        return 1;
+    }
 }
 
 } // namespace
@@ -88,6 +110,7 @@ int main(int argc, char** argv)
         std::printf("endfall %s\n", endfall::version());
         return 0;
     }
+    if (options.simulate) return run_simulate(options);
     try {
         const int status = run_game(options);
         engine::log::close_file();

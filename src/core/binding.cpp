@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace endfall::data {
 namespace {
@@ -211,6 +212,46 @@ std::string save_document(const pugi::xml_document& document, bool optimized)
     string_writer writer(out);
     document.save(writer, "  ", optimized ? pugi::format_raw : pugi::format_default, pugi::encoding_utf8);
     return out;
+}
+
+namespace {
+
+void collect_paths(pugi::xml_node node, const std::string& path, std::unordered_set<std::string>& paths)
+{
+    paths.insert(path);
+    for (pugi::xml_attribute attribute : node.attributes()) paths.insert(path + "/@" + attribute.name());
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element) collect_paths(child, path + "/" + child.name(), paths);
+}
+
+// Stops at the first unknown step, so an ignored subtree of any depth costs one report and no stack.
+void report_unknown(pugi::xml_node node, const std::string& path, const std::unordered_set<std::string>& known,
+                    std::unordered_set<std::string>& reported, std::vector<std::string>& missing)
+{
+    if (!known.contains(path)) {
+        if (reported.insert(path).second) missing.push_back(path);
+        return;
+    }
+    for (pugi::xml_attribute attribute : node.attributes()) {
+        const std::string attribute_path = path + "/@" + attribute.name();
+        if (!known.contains(attribute_path) && reported.insert(attribute_path).second) missing.push_back(attribute_path);
+    }
+    for (pugi::xml_node child : node.children())
+        if (child.type() == pugi::node_element) report_unknown(child, path + "/" + child.name(), known, reported, missing);
+}
+
+} // namespace
+
+std::vector<std::string> names_missing_from(const pugi::xml_document& input, const pugi::xml_document& output)
+{
+    std::unordered_set<std::string> known;
+    const pugi::xml_node written = output.document_element();
+    collect_paths(written, written.name(), known);
+    std::unordered_set<std::string> reported;
+    std::vector<std::string> missing;
+    const pugi::xml_node read = input.document_element();
+    report_unknown(read, read.name(), known, reported, missing);
+    return missing;
 }
 
 json parse_json(std::string_view text)

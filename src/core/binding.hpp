@@ -624,6 +624,23 @@ T from_xml_text(std::string_view text)
     return object;
 }
 
+// The paths ("scenarios/scenario/dificulty", "node/@postion") of elements and attributes of `input`
+// that are missing from `output`, each once, in document order.
+std::vector<std::string> names_missing_from(const pugi::xml_document& input, const pugi::xml_document& output);
+
+// What T's binding would silently ignore in this XML text: misspelt or stray elements and attributes
+// of hand-written content. Throws parse_error like from_xml_text.
+template <bound_record T>
+std::vector<std::string> unknown_names(std::string_view text)
+{
+    const T object = from_xml_text<T>(text);
+    pugi::xml_document input;
+    parse_document(input, text, T::binding().name());
+    pugi::xml_document output;
+    write_record(output.append_child(T::binding().name()), object, 1);
+    return names_missing_from(input, output);
+}
+
 template <bound_record T>
 std::string to_json_text(const T& object, bool optimized)
 {

@@ -234,18 +234,20 @@ std::unique_ptr<worker> s_worker;
 void service_events::open(const service_settings& settings)
 {
     close();
-    if (!settings.analytics) return;
-    if (!settings.analytics_url.empty() && !http::is_web_address(settings.analytics_url)) {
-        engine::log::warning("analytics: analytics_url is not an http or https address; events are only written to the file");
-        service_settings local = settings;
-        local.analytics_url.clear();
-        std::lock_guard lock(s_mutex);
-        s_worker = std::make_unique<worker>(local);
+    if (!settings.analytics) {
+        engine::log::info("analytics: off; nothing is recorded or sent");
         return;
     }
-    if (!settings.analytics_url.empty()) http::global_init();
+    service_settings local = settings;
+    if (!local.analytics_url.empty() && !http::is_web_address(local.analytics_url)) {
+        engine::log::warning("analytics: analytics_url is not an http or https address; events are only written to the file");
+        local.analytics_url.clear();
+    }
+    if (!local.analytics_url.empty()) http::global_init();
     std::lock_guard lock(s_mutex);
-    s_worker = std::make_unique<worker>(settings);
+    s_worker = std::make_unique<worker>(local);
+    engine::log::info("analytics: events go to " + (s_worker->path().empty() ? std::string("no file") : s_worker->path()) +
+                      (local.analytics_url.empty() ? "" : " and " + local.analytics_url));
 }
 
 bool service_events::is_open()

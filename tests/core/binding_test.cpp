@@ -250,6 +250,17 @@ TEST(binding, reading_keeps_defaults_ignores_unknowns_and_accepts_any_order)
     EXPECT_TRUE(s.m_leaves.empty());
 }
 
+TEST(binding, unknown_names_finds_what_reading_would_ignore)
+{
+    EXPECT_EQ(data::unknown_names<sample>(
+                  "<sample kidn=\"red\" key=\"k\"><count>1</count><cuont>2</cuont><leaf id=\"1\"><wieght>1</wieght></leaf>"
+                  "<leaf><wieght/></leaf><note>n</note><mystery><deep/></mystery><tag>t</tag></sample>"),
+              (std::vector<std::string>{"sample/@kidn", "sample/cuont", "sample/leaf/wieght", "sample/mystery"}));
+    EXPECT_TRUE(data::unknown_names<sample>(serializer::to_string_xml(awkward_sample())).empty());
+    EXPECT_TRUE(data::unknown_names<sample>("<sample/>").empty());
+    EXPECT_THROW(data::unknown_names<sample>("<sample><count>x</count></sample>"), parse_error);
+}
+
 TEST(binding, vec2_text_tolerates_spaces_and_extra_parts)
 {
     const sample s = serializer::from_string_xml<sample>(R"(<sample position="3.5; -2"><where> 1 ; 2 ; 9 </where></sample>)");

@@ -99,6 +99,12 @@ TEST(scenario_catalogue, the_shipped_catalogue_lists_four_scenarios_in_order)
     EXPECT_LT(catalogue.m_scenarios[3].population, catalogue.m_scenarios[0].population / 10) << "the past is small";
 }
 
+TEST(scenario_catalogue, the_shipped_catalogue_has_no_misspelt_names)
+{
+    const std::string text = engine::res::read("scenarios/scenarios", {".xml"});
+    EXPECT_EQ(endfall::data::unknown_names<scenarios>(text), std::vector<std::string>{});
+}
+
 TEST(scenario_catalogue, get_scenario_matches_names_exactly)
 {
     const scenarios catalogue = scenarios::load();

@@ -1,5 +1,6 @@
 // Every analytics, push, app-events and attribution record as its JSON line in analytics.jsonl,
 // the switch that turns it all off, and the batched uploads to a server on 127.0.0.1.
+#include "app/command_line.hpp"
 #include "audio/generated_clips.hpp"
 #include "engine/res/resources.hpp"
 #include "services/analytics.hpp"
@@ -235,6 +236,15 @@ TEST_F(service_record, switched_off_nothing_is_written_at_all)
     EXPECT_FALSE(service_events::is_open());
     services::shut_down();
     EXPECT_FALSE(std::filesystem::exists(m_data.path() / "analytics.jsonl"));
+}
+
+TEST(service_switch, no_analytics_on_the_command_line)
+{
+    const std::string_view with[] = {"--headless", "--no-analytics"};
+    EXPECT_TRUE(endfall::parse_command_line(with).no_analytics);
+    const std::string_view without[] = {"--headless"};
+    EXPECT_FALSE(endfall::parse_command_line(without).no_analytics);
+    EXPECT_NE(endfall::usage().find("--no-analytics"), std::string::npos);
 }
 
 TEST_F(service_record, an_unwritable_data_directory_costs_one_warning)

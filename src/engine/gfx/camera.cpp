@@ -8,7 +8,8 @@ namespace engine::gfx {
 
 rect camera::pixel_rect() const
 {
-    const float w = static_cast<float>(m_screen_size.x), h = static_cast<float>(m_screen_size.y);
+    const glm::ivec2 screen = screen_size();
+    const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
     return {m_rect.x * w, m_rect.y * h, m_rect.width * w, m_rect.height * h};
 }
 
@@ -20,12 +21,12 @@ float camera::aspect() const
 
 glm::mat4 camera::camera_to_world() const
 {
-    return glm::translate(glm::mat4(1), m_position) * glm::mat4_cast(m_rotation);
+    return glm::translate(glm::mat4(1), position()) * glm::mat4_cast(rotation());
 }
 
 glm::mat4 camera::world_to_camera() const
 {
-    return glm::mat4_cast(glm::conjugate(m_rotation)) * glm::translate(glm::mat4(1), -m_position);
+    return glm::mat4_cast(glm::conjugate(rotation())) * glm::translate(glm::mat4(1), -position());
 }
 
 glm::mat4 camera::projection() const
@@ -92,7 +93,7 @@ ray camera::viewport_point_to_ray(const glm::vec2& viewport) const
 {
     const glm::vec3 on_near = viewport_to_world_point(glm::vec3(viewport, m_near));
     if (m_orthographic) return {on_near, forward()};
-    return {on_near, glm::normalize(on_near - m_position)};
+    return {on_near, glm::normalize(on_near - position())};
 }
 
 ray camera::screen_point_to_ray(const glm::vec2& screen) const

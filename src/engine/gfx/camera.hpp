@@ -16,8 +16,16 @@ struct ray {
     glm::vec3 direction{0, 0, 1}; // unit length
 };
 
+// The settings and the pose of a view. A scene camera (camera_component) takes its pose from its
+// object's transform and its screen from the renderer, through the virtual accessors.
 class camera {
 public:
+    virtual ~camera() = default;
+
+    virtual glm::vec3 position() const { return m_position; }
+    virtual glm::quat rotation() const { return m_rotation; }
+    virtual glm::ivec2 screen_size() const { return m_screen_size; }
+
     glm::vec3 m_position{0};
     glm::quat m_rotation{1, 0, 0, 0};
     bool m_orthographic = false;
@@ -30,9 +38,9 @@ public:
     bool m_clear = true;
     glm::ivec2 m_screen_size{1, 1}; // pixels of the screen the camera renders for
 
-    glm::vec3 forward() const { return m_rotation * glm::vec3(0, 0, 1); }
-    glm::vec3 up() const { return m_rotation * glm::vec3(0, 1, 0); }
-    glm::vec3 right() const { return m_rotation * glm::vec3(1, 0, 0); }
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
     // The viewport rectangle in screen pixels, and its width over height.
     rect pixel_rect() const;

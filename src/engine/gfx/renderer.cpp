@@ -105,6 +105,20 @@ void renderer::set_matrices(const glm::mat4& view, const glm::mat4& projection)
     m_projection = projection;
 }
 
+void renderer::set_global_vector(std::string_view name, const glm::vec4& value)
+{
+    for (auto& g : m_globals) {
+        if (g.name == name) {
+            g.vector = value;
+            return;
+        }
+    }
+    material_parameter& added = m_globals.emplace_back();
+    added.name = std::string(name);
+    added.kind = parameter_kind::vector;
+    added.vector = value;
+}
+
 void renderer::set_pass(const material& m)
 {
     const shader& s = *m.shader();

@@ -50,6 +50,11 @@ public:
     }
     void set_matrices(const glm::mat4& view, const glm::mat4& projection);
 
+    // Values every shader may read, set once a frame (camera position, light, time): shaders that
+    // declare a uniform of that name get it at each set_pass.
+    void set_global_vector(std::string_view name, const glm::vec4& value);
+    const std::vector<material_parameter>& globals() const { return m_globals; }
+
     // Activates the material: its shader, render state and parameters, kept for the following
     // draws until the next set_pass. The material must stay alive that long.
     void set_pass(const material& m);
@@ -116,6 +121,7 @@ private:
     const camera* m_camera = nullptr;
     glm::mat4 m_view{1};
     glm::mat4 m_projection{1};
+    std::vector<material_parameter> m_globals;
 };
 
 } // namespace engine::gfx

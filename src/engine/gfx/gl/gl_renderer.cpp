@@ -42,8 +42,8 @@ struct target_info {
 
 class gl_renderer final : public renderer {
 public:
-    gl_renderer(SDL_Window* window, SDL_GLContext context, api used, const functions& f)
-        : m_window(window), m_context(context), m_api(used), gl(f)
+    gl_renderer(SDL_Window* window, SDL_GLContext context, bool owns_context, api used, const functions& f)
+        : m_window(window), m_context(context), m_owns_context(owns_context), m_api(used), gl(f)
     {
         gl.glFrontFace(GL_CW); // clockwise with y up is the front face, as the meshes are wound
         gl.glDepthFunc(GL_LEQUAL);
@@ -61,7 +61,7 @@ public:
         for (auto& [id, m] : m_meshes) delete_mesh(m);
         for (auto& [id, t] : m_textures) gl.glDeleteTextures(1, &t.id);
         for (auto& [id, t] : m_targets) delete_target(t);
-        SDL_GL_DeleteContext(m_context);
+        if (m_owns_context) SDL_GL_DeleteContext(m_context);
     }
 
     const char* backend_name() const override { return m_api == api::es_3_0 ? "gl-es-3.0" : "gl-3.3-core"; }
@@ -165,6 +165,10 @@ protected:
             case parameter_kind::floating: gl.glUniform1f(location, p.floating); break;
             case parameter_kind::matrix: gl.glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(p.matrix)); break;
             }
+        }
+        for (const auto& g : globals()) {
+            const GLint location = uniform(g.name);
+            if (location >= 0) gl.glUniform4fv(location, 1, glm::value_ptr(g.vector));
         }
     }
 
@@ -521,6 +525,7 @@ private:
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
+    bool m_owns_context;
     api m_api;
     functions gl;
     GLuint m_screen_framebuffer = 0;
@@ -553,7 +558,33 @@ SDL_GLContext make_context(SDL_Window* window, api which)
     return SDL_GL_CreateContext(window);
 }
 
+std::unique_ptr<renderer> make_renderer(SDL_Window* window, SDL_GLContext context, bool owns, api which,
+                                        const functions& f)
+{
+    auto made = std::make_unique<gl_renderer>(window, context, owns, which, f);
+    log::info(std::string("gl: ") + made->backend_name() + " on " +
+              reinterpret_cast<const char*>(f.glGetString(GL_RENDERER)) + " (" +
+              reinterpret_cast<const char*>(f.glGetString(GL_VERSION)) + ")");
+    return made;
+}
+
 } // namespace
+
+std::unique_ptr<renderer> create_renderer_for_context(SDL_Window* window, api used)
+{
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!window || !context) {
+        log::error("gl: no window or no current GL context");
+        return nullptr;
+    }
+    functions f;
+    const char* missing = nullptr;
+    if (!f.load(&missing)) {
+        log::error(std::string("gl: function ") + missing + " is missing");
+        return nullptr;
+    }
+    return make_renderer(window, context, false, used, f);
+}
 
 std::optional<api> parse_api(std::string_view name)
 {
@@ -584,11 +615,7 @@ std::unique_ptr<renderer> create_renderer(SDL_Window* window, api preferred)
             continue;
         }
         SDL_GL_SetSwapInterval(0);
-        auto made = std::make_unique<gl_renderer>(window, context, which, f);
-        log::info(std::string("gl: ") + made->backend_name() + " on " +
-                  reinterpret_cast<const char*>(f.glGetString(GL_RENDERER)) + " (" +
-                  reinterpret_cast<const char*>(f.glGetString(GL_VERSION)) + ")");
-        return made;
+        return make_renderer(window, context, true, which, f);
     }
     log::error("gl: cannot make an OpenGL 3.3 core or ES 3.0 context");
     return nullptr;

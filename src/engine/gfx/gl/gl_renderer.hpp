@@ -21,6 +21,10 @@ std::optional<api> parse_api(std::string_view name);
 // context can be made. The context is destroyed with the renderer.
 std::unique_ptr<renderer> create_renderer(SDL_Window* window, api preferred = api::core_3_3);
 
+// A renderer on the context that is current for the window (the host made it, with the API
+// `used`); the context stays the host's.
+std::unique_ptr<renderer> create_renderer_for_context(SDL_Window* window, api used);
+
 // The API of a renderer made by create_renderer (nothing for other backends).
 std::optional<api> api_of(const renderer& r);
 

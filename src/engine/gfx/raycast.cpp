@@ -1,7 +1,6 @@
 // Ray against sphere, solved on the normalised ray direction.
-#include "engine/gfx/sphere_collider.hpp"
+#include "engine/gfx/raycast.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine::gfx {
@@ -15,7 +14,7 @@ std::optional<ray_hit> raycast_sphere(const glm::vec3& center, float radius, con
     const float c = glm::dot(to_origin, to_origin) - radius * radius;
     if (c <= 0) return std::nullopt; // starts inside or on the surface
     const float b = glm::dot(to_origin, d);
-    if (b >= 0) return std::nullopt;  // points away
+    if (b >= 0) return std::nullopt; // points away
     const float discriminant = b * b - c;
     if (discriminant < 0) return std::nullopt;
     const float t = -b - std::sqrt(discriminant);
@@ -25,14 +24,6 @@ std::optional<ray_hit> raycast_sphere(const glm::vec3& center, float radius, con
     hit.point = r.origin + d * t;
     hit.normal = glm::normalize(hit.point - center);
     return hit;
-}
-
-std::optional<ray_hit> sphere_collider::raycast(const glm::mat4& local_to_world, const ray& r, float max_distance) const
-{
-    const glm::vec3 world_center = glm::vec3(local_to_world * glm::vec4(m_center, 1));
-    const float scale = std::max({glm::length(glm::vec3(local_to_world[0])), glm::length(glm::vec3(local_to_world[1])),
-                                  glm::length(glm::vec3(local_to_world[2]))});
-    return raycast_sphere(world_center, m_radius * scale, r, max_distance);
 }
 
 } // namespace engine::gfx
