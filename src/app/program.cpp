@@ -13,6 +13,7 @@
 #include "engine/res/resources.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
+#include "ui/template_screenshot.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -40,6 +41,20 @@ int run_game(const endfall::command_line& options)
     engine::device::seed_shared_random(seed);
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       engine::res::root().string() + ", random seed " + std::to_string(seed));
+
+    if (!options.template_name.empty() || !options.screenshot.empty()) {
+        if (options.template_name.empty() || options.screenshot.empty()) {
+            engine::log::error("--template and --screenshot go together");
+            return 2;
+        }
+        endfall::template_screenshot request;
+        request.template_name = options.template_name;
+        request.output = options.screenshot;
+        request.width = options.width;
+        request.height = options.height;
+        request.language = options.language;
+        return endfall::render_template_screenshot(request);
+    }
 
     engine::host::settings settings;
     settings.headless = options.headless;
