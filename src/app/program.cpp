@@ -11,6 +11,7 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "engine/scene/template_reader.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
 #include "ui/template_screenshot.hpp"
@@ -21,6 +22,28 @@
 namespace {
 
 constexpr const char* main_camera_name = "Main Camera";
+
+// The scene file's objects, with the entry behaviour on the main camera; without a scene file the
+// main camera alone. The entry behaviour wakes as its tree is built: canvas, frame driver, game
+// application.
+bool build_scene(engine::scene::world& world)
+{
+    endfall::main::register_type(engine::scene::registry());
+    if (engine::res::exists("scene", {".xml"})) {
+        try {
+            engine::scene::load_scene(world);
+        } catch (const engine::scene::template_error& error) {
+            engine::log::error(error.what());
+            for (const std::string& line : error.errors) engine::log::error(line);
+            return false;
+        }
+    }
+    if (!world.find_component<endfall::main>(true)) {
+        engine::scene::object* camera = world.find_including_inactive(main_camera_name);
+        (camera ? *camera : world.create(main_camera_name)).add_component<endfall::main>();
+    }
+    return true;
+}
 
 int run_game(const endfall::command_line& options)
 {
@@ -74,9 +97,7 @@ int run_game(const endfall::command_line& options)
     int status = 1;
     try {
         engine::host::game_host host(settings);
-        // The entry behaviour wakes as it is attached: canvas, frame driver, game application.
-        host.world().create(main_camera_name).add_component<endfall::main>();
-        status = host.run();
+        status = build_scene(host.world()) ? host.run() : 1;
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }
