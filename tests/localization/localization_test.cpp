@@ -158,3 +158,66 @@ TEST(shipped_table, every_key_the_game_looks_up)
     EXPECT_EQ(localization::localize("ACHIEVEMENTS"), "Достижения");
     localization::reset();
 }
+
+// The text binding, on a real world with a UI text.
+#include "core/localized_text_helper.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/template_reader.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/graphic.hpp"
+
+TEST_F(table, bound_texts_follow_the_language_in_the_next_frame)
+{
+    write_table("id,english,russian\nTITLE,Kill Speed,Скорость Убийства\n");
+    localization::set_language(language::english);
+    engine::ui::register_components(engine::scene::registry());
+    endfall::register_localization_components(engine::scene::registry());
+    engine::scene::world w;
+    struct row {
+        endfall::localized_text_helper::text_case text_case;
+        const char* english;
+        const char* russian;
+    };
+    using c = endfall::localized_text_helper::text_case;
+    const row rows[] = {
+        {c::NORMAL, "Kill Speed", "Скорость Убийства"},
+        {c::UPPER, "KILL SPEED", "СКОРОСТЬ УБИЙСТВА"},
+        {c::LOWER, "kill speed", "скорость убийства"},
+    };
+    std::vector<engine::ui::text*> texts;
+    for (const auto& r : rows) {
+        auto& o = w.create("Label");
+        texts.push_back(&o.add_component<engine::ui::text>());
+        auto& helper = o.add_component<endfall::localized_text_helper>();
+        helper.m_localization_id = "TITLE";
+        helper.m_case = r.text_case;
+    }
+    auto& missing = w.create("Missing");
+    auto& missing_text = missing.add_component<engine::ui::text>();
+    missing_text.value = "template text";
+    missing.add_component<endfall::localized_text_helper>().m_localization_id = "NO_SUCH_KEY";
+    w.create("No text").add_component<endfall::localized_text_helper>().m_localization_id = "TITLE";
+
+    w.tick(0.016f);
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i]->value, rows[i].english);
+    EXPECT_EQ(missing_text.value, "") << "a missing key shows empty";
+
+    texts[0]->value = "written by code";
+    localization::set_language(language::russian);
+    w.tick(0.016f);
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i]->value, rows[i].russian);
+
+    // A template binds its texts by key and case.
+    auto& bound = engine::scene::read_template(
+        w, R"(<object name="Title"><text text="placeholder"/><localized_text_helper m_localization_id="TITLE" m_case="UPPER"/></object>)",
+        "test", nullptr);
+    w.tick(0.016f);
+    EXPECT_EQ(bound.get_component<engine::ui::text>()->value, "СКОРОСТЬ УБИЙСТВА");
+    EXPECT_THROW(engine::scene::read_template(
+                     w, R"(<object name="Bad"><localized_text_helper m_case="TITLE_CASE"/></object>)", "bad", nullptr),
+                 engine::scene::template_error);
+    w.destroy_all();
+    w.end_frame();
+}

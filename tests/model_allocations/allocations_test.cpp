@@ -59,7 +59,11 @@ endfall::game make_game()
 
 TEST(allocations, counting_works)
 {
-    EXPECT_GE(allocations_during([] { delete new int(1); }), 1);
+    // Through a volatile pointer, so that the optimiser cannot drop the pair.
+    EXPECT_GE(allocations_during([] {
+        int* volatile p = new int(1);
+        delete p;
+    }), 1);
 }
 
 TEST(allocations, a_tick_allocates_nothing)
