@@ -1,9 +1,9 @@
 // docs/templates.md against the reader: its example builds as written, and it describes every
-// component and field that the engine and the window framework register.
+// component and field that the game's subsystems register.
 #include "engine/res/resources.hpp"
 #include "engine/scene/animator.hpp"
 #include "engine/scene/template_reader.hpp"
-#include "ui/ui_components.hpp"
+#include "game_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,7 @@ std::string first_xml_block(const std::string& doc) {
 
 struct templates_doc_test : testing::Test {
     void SetUp() override {
-        register_components(registry());
-        endfall::register_ui_components(registry());
+        scene_test::register_game_types();
     }
 };
 
@@ -60,7 +59,9 @@ TEST_F(templates_doc_test, example_window_builds_as_written) {
 TEST_F(templates_doc_test, every_registered_component_and_field_is_described) {
     const std::string doc = templates_doc();
     ASSERT_FALSE(doc.empty());
-    for (const type_info* type : registry().registered_types()) {
+    component_registry game_types; // only the game's, not the types of other tests
+    scene_test::register_game_types(game_types);
+    for (const type_info* type : game_types.registered_types()) {
         EXPECT_NE(doc.find("`" + type->name + "`"), std::string::npos)
             << "docs/templates.md does not describe the component " << type->name;
         for (const field_info& f : type->fields) {

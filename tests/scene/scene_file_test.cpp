@@ -3,7 +3,7 @@
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "engine/ui/canvas.hpp"
-#include "ui/ui_components.hpp"
+#include "game_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ namespace {
 
 struct scene_file : testing::Test {
     void SetUp() override {
-        register_components(registry());
-        endfall::register_ui_components(registry());
+        scene_test::register_game_types();
     }
     // The names of the template files directly under resources/ui/ (parts live in subfolders).
     static std::vector<std::string> template_names() {
