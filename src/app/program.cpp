@@ -150,6 +150,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.simulate) return run_simulate(options);
+    engine::host::catch_quit_signals();
     try {
         const int status = run_game(options);
         engine::log::close_file();

@@ -84,11 +84,19 @@ std::optional<application_data> user_files::load_progress(const std::filesystem:
 
 application_data user_files::start_progress()
 {
-    if (auto stored = load_progress(application_data_file_name())) return std::move(*stored);
     const auto catalogue = scenarios::load();
     const std::string first =
         catalogue.m_scenarios.empty() ? std::string() : catalogue.m_scenarios.front().name.value_or("");
-    return application_data::fresh(first, engine::device::system_language());
+    application_data fresh = application_data::fresh(first, engine::device::system_language());
+    auto stored = load_progress(application_data_file_name());
+    if (!stored) return fresh;
+    // A language the game does not know would leave every text empty; the device's is used instead.
+    if (stored->language != fresh.language && stored->language != 0 && stored->language != 1) {
+        engine::log::warning("the progress names the unknown language " + std::to_string(stored->language) +
+                             "; using " + std::to_string(fresh.language));
+        stored->language = fresh.language;
+    }
+    return std::move(*stored);
 }
 
 bool user_files::has_saved_game()
