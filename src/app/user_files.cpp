@@ -63,6 +63,39 @@ std::optional<user_files::moved_file> user_files::move_aside(const std::filesyst
     return moved;
 }
 
+bool user_files::save_progress(const std::filesystem::path& path, const application_data& progress)
+{
+    try {
+        loader::save_serializable(path.string(), progress);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot save the progress: ") + error.what());
+        return false;
+    }
+}
+
+bool user_files::save_game(const std::filesystem::path& path, const game_data& state)
+{
+    try {
+        loader::save_serializable(path.string(), state);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot save the game: ") + error.what());
+        return false;
+    }
+}
+
+bool user_files::delete_saved_game(const std::filesystem::path& path)
+{
+    try {
+        engine::device::delete_file(path);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot delete the saved game: ") + error.what());
+        return false;
+    }
+}
+
 std::vector<user_files::moved_file> user_files::take_moved_files()
 {
     return std::exchange(moved_files(), {});

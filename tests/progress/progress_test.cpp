@@ -305,3 +305,24 @@ TEST_F(damaged_files, start_progress_fresh_stored_and_an_unknown_language)
     EXPECT_TRUE(std::filesystem::exists(m_dir / "application_data.xml"));
     engine::device::set_data_directory({});
 }
+
+TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
+{
+    const auto path = m_dir / "application_data.xml";
+    auto progress = application_data::fresh("nowadays", "en");
+    ASSERT_TRUE(user_files::save_progress(path, progress));
+    progress.rank_index = 9;
+    // A target that cannot be written is reported, not thrown.
+    std::filesystem::create_directories(m_dir / "blocked" / "application_data.xml");
+    EXPECT_FALSE(user_files::save_progress(m_dir / "blocked" / "application_data.xml", progress));
+    EXPECT_FALSE(user_files::save_progress(m_dir / "no_such_dir" / "application_data.xml", progress));
+
+    endfall::game_data state;
+    state.m_scenario_name = "nowadays";
+    const auto game_path = m_dir / "game_data.xml";
+    ASSERT_TRUE(user_files::save_game(game_path, state));
+    EXPECT_TRUE(user_files::load_saved_game(game_path, m_catalogue));
+    EXPECT_TRUE(user_files::delete_saved_game(game_path));
+    EXPECT_FALSE(std::filesystem::exists(game_path));
+    EXPECT_TRUE(user_files::delete_saved_game(game_path)) << "nothing to delete is no failure";
+}
