@@ -34,16 +34,13 @@ void on_signal(int number)
     std::signal(number, SIG_DFL);
 }
 
-// SIGINT and SIGTERM become quit requests for the time the loop runs.
+// Puts back the handling of SIGINT and SIGTERM from before the loop when the loop ends.
 class quit_signals {
 public:
     quit_signals()
     {
-        struct sigaction action {};
-        action.sa_handler = on_signal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_old_int);
-        sigaction(SIGTERM, &action, &m_old_term);
+        sigaction(SIGINT, nullptr, &m_old_int);
+        sigaction(SIGTERM, nullptr, &m_old_term);
     }
     ~quit_signals()
     {
@@ -72,8 +69,6 @@ void apply_vsync()
 
 game_host::game_host(const settings& config) : m_settings(config)
 {
-    // Our handlers, not SDL's: the same quit path with or without a window.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (config.headless) {
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
@@ -82,8 +77,11 @@ game_host::game_host(const settings& config) : m_settings(config)
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
     // Templates and the scene file name component types; each subsystem registers its own.
-    scene::register_components(scene::registry());
-    ui::register_components(scene::registry());
+    scene::component_registry& types = scene::registry();
+    scene::register_components(types);
+    ui::register_components(types);
+    if (!types.find("camera")) gfx::register_components(types);
+    m_frame = std::make_unique<gfx::frame_renderer>(*m_renderer);
     m_world = std::make_unique<scene::world>();
     m_world->make_current();
     m_ui = std::make_unique<ui::ui_system>(*m_world);
@@ -98,6 +96,7 @@ game_host::~game_host()
 {
     m_ui.reset();
     m_world.reset();
+    m_frame.reset();
     m_renderer.reset();
     m_window.reset();
     if (s_host == this) s_host = nullptr;
@@ -120,11 +119,8 @@ void game_host::poll_events()
 
 void game_host::render_frame()
 {
-    const glm::ivec2 screen = m_renderer->screen_size();
-    m_camera_image.resize(screen.x, screen.y);
-    m_renderer->set_target(&m_camera_image);
-    m_renderer->clear(glm::vec4(0, 0, 0, 1), true);
-    m_world->render_image(&m_camera_image, nullptr);
+    m_frame->render_camera(*m_world);
+    m_frame->post_render(*m_world);
     m_renderer->set_target(nullptr);
     m_ui->draw(*m_renderer);
     m_renderer->present();
@@ -132,9 +128,9 @@ void game_host::render_frame()
 
 int game_host::run()
 {
-    s_quit = false;
-    s_signal = 0;
+    // A signal or a quit request that came while the game was starting is honoured at once.
     const quit_signals signals;
+    catch_quit_signals();
     for (;;) {
         poll_events();
         if (s_signal != 0) {
@@ -160,7 +156,20 @@ int game_host::run()
     }
     m_world->application_quit();
     m_world->end_frame();
+    s_quit = false;
+    s_signal = 0;
     return 0;
+}
+
+void catch_quit_signals()
+{
+    // Our handlers, not SDL's: the same quit path with or without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void request_quit() { s_quit = true; }

@@ -11,15 +11,16 @@
 //   3. input moves to the new frame and the UI's event system gets its pointers; the world runs
 //      start for newcomers, the updates, the late updates, then the routines and tweens; the null
 //      audio backend moves on by the frame time.
-//   4. render: the camera image (the size of the screen) is cleared to the camera's background;
+//   4. render: the main camera draws the scene into the camera image (the size of the screen);
 //      every behaviour's on_render_image gets it as the source and the screen as the destination
-//      (the entry behaviour draws the game into it and copies it to the screen); the UI is drawn
-//      over the screen; present.
+//      (the entry behaviour draws the game into it and copies it to the screen; when nothing
+//      copied it, the renderer does); the UI is drawn over the screen; present.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
 //   6. wait, when the target frame rate leaves time over.
 #pragma once
 #include "engine/gfx/render_target.hpp"
 #include "engine/gfx/renderer.hpp"
+#include "engine/gfx/scene_renderer.hpp"
 #include "engine/host/frame_clock.hpp"
 #include "engine/host/window.hpp"
 #include "engine/scene/world.hpp"
@@ -55,7 +56,7 @@ public:
     scene::world& world() { return *m_world; }
     gfx::renderer& renderer() { return *m_renderer; }
     host::window* window() { return m_window.get(); }
-    gfx::render_target& camera_image() { return m_camera_image; }
+    gfx::render_target& camera_image() { return m_frame->camera_image(); }
     ui::ui_system& ui() { return *m_ui; }
 
     // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0.
@@ -70,8 +71,12 @@ private:
     std::unique_ptr<gfx::renderer> m_renderer;
     std::unique_ptr<scene::world> m_world;
     std::unique_ptr<ui::ui_system> m_ui;
-    gfx::render_target m_camera_image{1, 1};
+    std::unique_ptr<gfx::frame_renderer> m_frame;
 };
+
+// From now on SIGINT and SIGTERM are quit requests (the loop does this too; the program calls it
+// first thing, so a signal during start-up is not lost either). After run the old handling is back.
+void catch_quit_signals();
 
 // Ends the loop before the next frame begins, through the quit path.
 void request_quit();
