@@ -27,6 +27,10 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
     RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${game} --frames 120)
+  # No sound device: the window still opens and plays silently, with exactly one warning.
+  endfall_smoke(no_sound_device EXIT 0 LOGGED FAIL "${no_errors}|no sound device.*no sound device"
+    PASS "warning: audio: no sound device.*quit after 30 updates"
+    RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=no_such_driver ${game} --frames 30)
 endif()
 # SIGTERM (as from a desktop session ending) quits through the same path as closing the window.
 find_program(TIMEOUT timeout)
