@@ -222,6 +222,7 @@ protected:
     }
 
     void do_present() override { SDL_GL_SwapWindow(m_window); }
+    void do_finish() override { gl.glFinish(); }
 
     void do_release(resource_kind kind, std::uint32_t id) override
     {
