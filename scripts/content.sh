@@ -41,8 +41,10 @@ generate() {
 for tool in sprite_pack/sprite_pack synth/synth; do
   [[ -x $tools/$tool ]] || { echo "content: $tools/$tool is missing; run scripts/build.sh release first" >&2; exit 1; }
 done
+# The medals follow the trees and the achievement texts, so those are sources of the pictures too.
 sources=(tools/art tools/sprite_pack scripts/content.sh)
-generate pictures bash -c 'tools/art/build.sh "$0" "$1" "$2"' "$tools/sprite_pack/sprite_pack" "$work/pictures/out" "$work/pictures/tmp"
+for extra in resources/scenarios resources/localization; do [[ -e $extra ]] && sources+=("$extra"); done
+generate pictures bash -c 'tools/art/build.sh "$0" "$1" "$2" resources' "$tools/sprite_pack/sprite_pack" "$work/pictures/out" "$work/pictures/tmp"
 sources=(tools/synth scripts/content.sh)
 generate sounds bash -c '"$0" render-all "$1" --report "$2"' "$tools/synth/synth" "$work/sounds/out" "$work/sounds/measures.txt"
 

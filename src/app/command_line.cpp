@@ -50,6 +50,27 @@ void parse_size(std::string_view text, command_line& options)
     }
 }
 
+std::string parse_template_name(std::string_view text)
+{
+    // A name, not a path: it is put into a resource path.
+    if (text.empty() || text.find_first_of("/\\.") != std::string_view::npos)
+        throw std::invalid_argument("is not a template name (letters, digits, '_')");
+    return std::string(text);
+}
+
+std::filesystem::path parse_png_path(std::string_view text)
+{
+    if (text.size() < 5 || !text.ends_with(".png")) throw std::invalid_argument("is not a file name ending in .png");
+    return std::filesystem::path(std::string(text));
+}
+
+int parse_language(std::string_view text)
+{
+    if (text == "en") return 0;
+    if (text == "ru") return 1;
+    throw std::invalid_argument("is not one of en, ru");
+}
+
 std::string parse_name(std::string_view text)
 {
     if (text.empty()) throw std::invalid_argument("is not a scenario name");
@@ -87,6 +108,12 @@ const option s_options[] = {
     {"--fullscreen", "", "start full screen", [](command_line& o, std::string_view) { o.fullscreen = true; }},
     {"--log-level", "LEVEL", "info, warning or error (default info)",
      [](command_line& o, std::string_view v) { o.log_level = parse_level(v); }},
+    {"--template", "NAME", "draw the window template resources/ui/NAME.xml alone (with --screenshot)",
+     [](command_line& o, std::string_view v) { o.template_name = parse_template_name(v); }},
+    {"--screenshot", "FILE.png", "where --template writes its picture",
+     [](command_line& o, std::string_view v) { o.screenshot = parse_png_path(v); }},
+    {"--lang", "en|ru", "the language of the texts",
+     [](command_line& o, std::string_view v) { o.language = parse_language(v); }},
     {"--simulate", "SCENARIO", "play SCENARIO headless at a fixed dt (--fixed-dt, default 1/60) and print the result",
      [](command_line& o, std::string_view v) { o.simulate = parse_name(v); }},
     {"--level", "L", "difficulty level of --simulate (default 1)",

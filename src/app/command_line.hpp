@@ -29,6 +29,9 @@ struct command_line {
     int height = 960;
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
+    std::string template_name;            // --template: render this window template alone
+    std::filesystem::path screenshot;     // --screenshot: the PNG it is written to
+    std::optional<int> language;          // --lang en|ru: 0 English, 1 Russian
     // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
     std::optional<std::string> simulate;
     int level = 1;

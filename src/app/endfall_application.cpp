@@ -16,8 +16,6 @@ endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(share
     instance = this;
     // A damaged progress or saved game is moved aside here and the start goes on without it.
     m_state = user_files::start_progress();
-    m_sounds = m_state.sounds;
-    m_music = m_state.music;
     if (user_files::has_saved_game()) engine::log::info("a saved game can be continued");
     try {
         localization::set_language(m_state.language);

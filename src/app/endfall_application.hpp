@@ -1,6 +1,6 @@
-// The game application: the one concrete base_application. It grows with the game: today it
-// answers the fixed questions and the settings; menus, the running game and saving join it as
-// their pieces arrive.
+// The game application: the one concrete base_application. It grows with the game: today it reads
+// the progress, sets the language and answers the fixed questions and the settings; menus, the
+// running game and saving join it as their pieces arrive.
 #pragma once
 #include "app/application_data.hpp"
 #include "app/base_application.hpp"
@@ -20,9 +20,10 @@ public:
     endfall_application& operator=(const endfall_application&) = delete;
 
     void start() override;
-    // The progress record's settings; a fresh install has both on.
-    bool use_sounds() override { return m_sounds; }
-    bool use_music() override { return m_music; }
+    // The progress record's settings, read at every call so a change in the settings window
+    // counts at once.
+    bool use_sounds() override { return m_state.sounds; }
+    bool use_music() override { return m_state.music; }
 
     bool debug() const { return false; }
     bool use_achievements() const { return true; }
@@ -30,10 +31,6 @@ public:
 
     canvas* m_canvas = nullptr; // the quad canvas the game views draw through
     application_data m_state;   // the progress record (app/user_files.hpp reads it)
-
-private:
-    bool m_sounds = true;
-    bool m_music = true;
 };
 
 } // namespace endfall

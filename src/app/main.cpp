@@ -10,6 +10,11 @@
 
 namespace endfall {
 
+void main::register_type(engine::scene::component_registry& registry)
+{
+    if (!registry.find("main")) registry.add<main>("main").field("topic", &main::topic);
+}
+
 void main::wake()
 {
     m_canvas = std::make_unique<canvas>();

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/application.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/registry.hpp"
 #include "render/canvas.hpp"
 
 #include <memory>
@@ -12,6 +13,9 @@ namespace endfall {
 
 class main : public engine::scene::behaviour {
 public:
+    // As "main" with its field "topic", so the scene file can put it on the main camera.
+    static void register_type(engine::scene::component_registry& registry);
+
     std::string topic = "test"; // the push-messaging topic
 
     application* get_application() const { return m_application.get(); }

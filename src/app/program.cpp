@@ -11,8 +11,11 @@
 #include "engine/device/random.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
+#include "engine/scene/template_reader.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
+#include "sound/ui_sound_helper.hpp"
+#include "ui/template_screenshot.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +23,28 @@
 namespace {
 
 constexpr const char* main_camera_name = "Main Camera";
+
+// The scene file's objects, with the entry behaviour on the main camera; without a scene file the
+// main camera alone. The entry behaviour wakes as its tree is built: canvas, frame driver, game
+// application.
+bool build_scene(engine::scene::world& world)
+{
+    endfall::main::register_type(engine::scene::registry());
+    if (engine::res::exists("scene", {".xml"})) {
+        try {
+            engine::scene::load_scene(world);
+        } catch (const engine::scene::template_error& error) {
+            engine::log::error(error.what());
+            for (const std::string& line : error.errors) engine::log::error(line);
+            return false;
+        }
+    }
+    if (!world.find_component<endfall::main>(true)) {
+        engine::scene::object* camera = world.find_including_inactive(main_camera_name);
+        (camera ? *camera : world.create(main_camera_name)).add_component<endfall::main>();
+    }
+    return true;
+}
 
 int run_game(const endfall::command_line& options)
 {
@@ -41,6 +66,20 @@ int run_game(const endfall::command_line& options)
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       engine::res::root().string() + ", random seed " + std::to_string(seed));
 
+    if (!options.template_name.empty() || !options.screenshot.empty()) {
+        if (options.template_name.empty() || options.screenshot.empty()) {
+            engine::log::error("--template and --screenshot go together");
+            return 2;
+        }
+        endfall::template_screenshot request;
+        request.template_name = options.template_name;
+        request.output = options.screenshot;
+        request.width = options.width;
+        request.height = options.height;
+        request.language = options.language;
+        return endfall::render_template_screenshot(request);
+    }
+
     engine::host::settings settings;
     settings.headless = options.headless;
     settings.width = options.width;
@@ -53,15 +92,15 @@ int run_game(const endfall::command_line& options)
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
+    // Every new window gives its buttons the click sound, found by this registered name.
+    endfall::register_sound_components(engine::scene::registry());
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
     int status = 1;
     try {
         engine::host::game_host host(settings);
-        // The entry behaviour wakes as it is attached: canvas, frame driver, game application.
-        host.world().create(main_camera_name).add_component<endfall::main>();
-        status = host.run();
+        status = build_scene(host.world()) ? host.run() : 1;
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }

@@ -3,6 +3,7 @@
 
 #include "engine/device/log.hpp"
 #include "services/http.hpp"
+#include "services/worker_thread.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -100,7 +101,7 @@ void remote_config::fetch_from_server(std::function<void()> on_ready)
 {
     std::unique_lock lock(s_mutex);
     if (!s_url.empty()) {
-        s_fetches.emplace_back(fetch, s_url, s_timeout, std::move(on_ready));
+        s_fetches.push_back(start_worker_thread(fetch, s_url, s_timeout, std::move(on_ready)));
         return;
     }
     lock.unlock();

@@ -3,6 +3,7 @@
 
 #include "engine/device/log.hpp"
 #include "services/http.hpp"
+#include "services/worker_thread.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,7 @@ public:
     explicit worker(const service_settings& settings) : m_settings(settings), m_session(new_session_id())
     {
         if (!settings.data_directory.empty()) m_path = (settings.data_directory / "analytics.jsonl").string();
-        m_thread = std::thread([this] { run(); });
+        m_thread = start_worker_thread([this] { run(); });
     }
 
     ~worker()

@@ -2,6 +2,7 @@
 #include "services/services.hpp"
 
 #include "engine/device/log.hpp"
+#include "engine/scene/world.hpp"
 #include "services/analytics.hpp"
 #include "services/attribution_setup.hpp"
 #include "services/http.hpp"
@@ -45,7 +46,10 @@ void services::start(std::string_view topic)
     analytics::initialize("SoftLaunch", 5, 7 * 60);
     remote_config::configure(config.remote_config_url, config.remote_config_timeout_seconds);
     remote_config::initalize({{"locked", false}, {"crash", false}, {"lock_message", std::string()}}, nullptr);
-    s_app_events = std::make_unique<social_app_events>();
+    // While the app-events package hides the game, the game's time stands still.
+    s_app_events = std::make_unique<social_app_events>([](float scale) {
+        if (engine::scene::world* w = engine::scene::world::current()) w->set_time_scale(scale);
+    });
     s_app_events->wake();
     attribution_setup::start(config, "attribution_setup");
 }

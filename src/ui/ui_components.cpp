@@ -1,6 +1,7 @@
 // Registrations of the window framework's behaviours.
 #include "ui/ui_components.hpp"
 
+#include "core/localized_text_helper.hpp"
 #include "engine/ui/components.hpp"
 #include "ui/click_filter_ui.hpp"
 #include "ui/pointer_handler_helper.hpp"
@@ -19,6 +20,12 @@ void register_ui_components(engine::scene::component_registry& reg)
         .field("m_enabled", &toggle_button_helper::m_enabled)
         .field("m_enabled_color", &toggle_button_helper::m_enabled_color)
         .field("m_disabled_color", &toggle_button_helper::m_disabled_color);
+    reg.add<on_off_button_helper>("on_off_button_helper")
+        .field("m_enabled", &on_off_button_helper::m_enabled)
+        .field("m_enabled_sprite", &on_off_button_helper::m_enabled_sprite)
+        .field("m_disabled_sprite", &on_off_button_helper::m_disabled_sprite)
+        .field("m_enabled_localization_id", &on_off_button_helper::m_enabled_localization_id)
+        .field("m_disabled_localization_id", &on_off_button_helper::m_disabled_localization_id);
     reg.add<button_children_helper>("button_children_helper")
         .field("normal_color", &button_children_helper::normal_color)
         .field("disabled_color", &button_children_helper::disabled_color);
@@ -36,6 +43,7 @@ void register_ui_components(engine::scene::component_registry& reg)
     reg.add<image_color_helper>("image_color_helper");
     reg.add<camera_rotation>("camera_rotation").field("rotSpeed", &camera_rotation::rotSpeed);
     reg.add<planet_rotation>("planet_rotation");
+    register_localization_components(reg);
 }
 
 } // namespace endfall

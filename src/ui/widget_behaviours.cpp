@@ -1,6 +1,8 @@
 // Button colours, text sizing, the safe area, delayed objects and full-screen pictures.
 #include "ui/widget_behaviours.hpp"
 
+#include "core/localization.hpp"
+
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
@@ -16,6 +18,20 @@ void toggle_button_helper::apply()
         return;
     const glm::vec4 c = m_enabled ? m_enabled_color : m_disabled_color;
     b->normal_color = b->highlighted_color = b->pressed_color = b->disabled_color = c;
+}
+
+void on_off_button_helper::apply()
+{
+    engine::scene::object* label = owner().find("Text");
+    auto* t = label ? label->get_component<engine::ui::text>() : nullptr;
+    auto* i = owner().get_component<engine::ui::image>();
+    if (!owner().get_component<engine::ui::button>() || !t || !i)
+        return;
+    const std::string& key = m_enabled ? m_enabled_localization_id : m_disabled_localization_id;
+    const std::string& wanted = localization::text(key);
+    if (t->value != wanted)
+        t->value = wanted;
+    i->sprite = m_enabled ? m_enabled_sprite : m_disabled_sprite;
 }
 
 void button_children_helper::update(float)

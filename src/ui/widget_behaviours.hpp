@@ -1,8 +1,6 @@
 // Small behaviours that window templates carry to style buttons, texts and images without code in
 // the windows: toggle and state colours, sizing a text to its lines, fitting a panel into the
 // safe area, showing an object after a delay, stretching a full-screen picture.
-// (The on/off button and the animation starters live in widget_behaviours_*.cpp beside their
-// dependencies.)
 #pragma once
 #include "engine/gfx/sprite_sheet.hpp"
 #include "engine/scene/component.hpp"
@@ -35,6 +33,23 @@ public:
     glm::vec4 m_disabled_color = k_red;
 
     void wake() override { apply(); }
+    void update(float) override { apply(); }
+
+private:
+    void apply();
+};
+
+// A button that shows one sprite and localised text when enabled and others when not; it needs a
+// button and an image on its object and a text on its child "Text", and does nothing without them.
+class on_off_button_helper : public engine::scene::behaviour {
+public:
+    bool m_enabled = false;
+    std::shared_ptr<const engine::gfx::sprite> m_enabled_sprite;
+    std::shared_ptr<const engine::gfx::sprite> m_disabled_sprite;
+    std::string m_enabled_localization_id = "ENABLED";
+    std::string m_disabled_localization_id = "DISABLED";
+
+    void start() override { apply(); }
     void update(float) override { apply(); }
 
 private:

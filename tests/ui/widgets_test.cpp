@@ -2,6 +2,7 @@
 // the safe area, delayed objects and full-screen pictures.
 #include "ui_fixture.hpp"
 
+#include "core/localization.hpp"
 #include "engine/ui/event_system.hpp"
 #include "ui/ui_components.hpp"
 #include "ui/widget_behaviours.hpp"
@@ -36,6 +37,37 @@ TEST_F(widgets_test, a_toggle_is_red_in_every_state_until_enabled_then_green_nex
     EXPECT_EQ(b.pressed_color, endfall::k_green);
     EXPECT_EQ(b.disabled_color, endfall::k_green);
     EXPECT_EQ(o.get_component<ui::image>()->m_tint, endfall::k_green);
+}
+
+TEST_F(widgets_test, an_on_off_button_shows_the_text_and_sprite_of_its_state)
+{
+    endfall::localization::apply_rows({{{"id", "ENABLED"}, {"english", "On"}}, {{"id", "DISABLED"}, {"english", "Off"}}},
+                                      "english");
+    auto on = std::make_shared<gfx::sprite>();
+    auto off = std::make_shared<gfx::sprite>();
+    scene::object& o = box("Sounds", nullptr, {0, 0}, {200, 100});
+    o.add_component<ui::button>();
+    scene::object& label = rect("Text", &o, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto& t = label.add_component<ui::text>();
+    auto& helper = o.add_component<endfall::on_off_button_helper>();
+    helper.m_enabled_sprite = on;
+    helper.m_disabled_sprite = off;
+    w.tick(0.016f);
+    EXPECT_EQ(t.value, "Off");
+    EXPECT_EQ(o.get_component<ui::image>()->sprite, off);
+    helper.m_enabled = true;
+    w.tick(0.016f);
+    EXPECT_EQ(t.value, "On");
+    EXPECT_EQ(o.get_component<ui::image>()->sprite, on);
+
+    // Without its "Text" child it leaves everything as it is.
+    scene::object& bare = box("Bare", nullptr, {0, 0}, {200, 100});
+    bare.add_component<ui::button>();
+    bare.get_component<ui::image>()->sprite = on;
+    bare.add_component<endfall::on_off_button_helper>();
+    w.tick(0.016f);
+    EXPECT_EQ(bare.get_component<ui::image>()->sprite, on);
+    endfall::localization::reset();
 }
 
 TEST_F(widgets_test, children_of_a_button_grey_out_with_it)

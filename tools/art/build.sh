@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Makes every picture of the game from the sources in this folder:
-#   build.sh SPRITE_PACK RESOURCES WORK
+#   build.sh SPRITE_PACK OUT WORK CONTENT
+# (OUT receives the pictures; CONTENT is the committed resources folder, read for the trees and texts)
 # pictures.list      single pictures: "resource kind source width height [extra]"
-# sheets/*.list      sprite sheets, one list per sheet "resources/<path>": "name kind source width height [border l b r t]"
+# sheets/*.list      sprite sheets, one list per sheet "resources/<path>": "name kind source width height [left bottom right top]"
 # icons/<scenario>/  node icons (plus icons/common/) -> sheets sprites/nodes/<scenario> and sprites/news/<scenario>
-# achievements.list  "NODE_KEY scenario icon" -> sprites/achievements/NODE_KEY (a medal with that icon)
+# achievements       every tree node whose achievement text exists gets a medal with its icon (or its
+#                    branch's): sprites/achievements/NODE_KEY; achievements.list adds "NODE_KEY scenario icon"
 # Kinds are those of render_one.sh. Renders run in parallel; the packing follows.
 set -euo pipefail
 shopt -s nullglob
 here="$(cd "$(dirname "$0")" && pwd)"
-pack=$1 res=$2 work=$3
+pack=$1 res=$2 work=$3 content=$4
 jobs=$work/jobs.txt
 rm -rf "$work" && mkdir -p "$work"
 : >"$jobs"
@@ -46,8 +48,19 @@ for dir in "$here"/icons/*/; do
   done
 done
 
-# Achievement medals of the nodes worth celebrating.
-strip "$here/achievements.list" | while read -r key scenario icon; do
+# Achievement medals of the nodes worth celebrating: those with an achievement text.
+texts=$content/localization/data.csv
+: >"$work/medals.list"
+for dir in "$here"/icons/*/; do
+  scenario=$(basename "$dir")
+  tree=$content/scenarios/$scenario/tree.xml
+  [[ -f $tree && -f $texts ]] || continue
+  awk -f "$here/achievements.awk" "$tree" | while read -r key icon; do
+    if grep -Eq "^\"?ACHIEVEMENT_([A-Z]+_)?${key}\"?," "$texts"; then echo "$key $scenario $icon" >>"$work/medals.list"; fi
+  done
+done
+strip "$here/achievements.list" >>"$work/medals.list"
+sort -u -k1,1 "$work/medals.list" | while read -r key scenario icon; do
   src=$here/icons/$scenario/$icon.svg
   [[ -f $src ]] || src=$here/icons/common/$icon.svg
   [[ -f $src ]] || { echo "art: achievements.list: no icon $icon for $key" >&2; exit 1; }

@@ -1,5 +1,5 @@
 // sprite_pack: packs the PNGs of a list into a sheet "OUT.png" with its rectangles "OUT.sprites".
-// The list has one sprite a line: "name picture.png [border left bottom right top]"; relative
+// The list has one sprite a line: "name picture.png [left bottom right top]" (the 9-slice border); relative
 // picture paths are taken from the list's folder; '#' starts a comment.
 #include <cstdio>
 #include <filesystem>
@@ -38,22 +38,18 @@ std::vector<art::pack_input> read_list(const fs::path& list) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         art::pack_input input;
-        std::string file, word;
+        std::string file;
         if (!(words >> input.name)) continue;
         auto fail = [&](const std::string& why) {
             throw std::runtime_error(list.string() + ":" + std::to_string(number) + ": " + why);
         };
-        if (!(words >> file)) fail("expected: name picture.png [border left bottom right top]");
-        if (words >> word) {
-            if (word != "border" || !(words >> input.left >> input.bottom >> input.right >> input.top))
-                fail("expected: border left bottom right top");
-            input.has_border = true;
-        }
+        if (!(words >> file)) fail("expected: name picture.png [left bottom right top]");
         fs::path path = fs::path(file).is_absolute() ? fs::path(file) : list.parent_path() / file;
         input.picture = load_png(path);
-        if (input.has_border && (input.left + input.right > input.picture.width ||
-                                 input.bottom + input.top > input.picture.height))
-            fail("border larger than the picture");
+        art::sprite_rect r{input.name, 0, 0, input.picture.width, input.picture.height};
+        if (const char* why = art::read_border(words, r)) fail(why);
+        input.has_border = r.has_border;
+        input.left = r.left; input.bottom = r.bottom; input.right = r.right; input.top = r.top;
         inputs.push_back(std::move(input));
     }
     return inputs;

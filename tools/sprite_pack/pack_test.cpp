@@ -78,9 +78,11 @@ TEST(SpriteList, NamesTheLineOfEveryMalformedEntry) {
     const char* bad[] = {
         "a 1 2 3\n",                      // too few numbers
         "a 0 0 0 5\n",                    // empty
-        "a 0 0 10 10 frame 1 1 1 1\n",    // unknown word
-        "a 0 0 10 10 border 6 0 6 0\n",   // border wider than the sprite
-        "a 0 0 10 10 border 1 1 1 1 x\n", // trailing text
+        "a 0 0 10 10 frame 1 1 1 1\n",    // not a number
+        "a 0 0 10 10 1 1 1\n",            // three of the four border numbers
+        "a 0 0 10 10 6 0 6 0\n",          // border wider than the sprite
+        "a 0 0 10 10 1 1 1 1 x\n",        // trailing text
+        "a 0 0 10 10 1 1 1 1.5\n",        // not an integer
     };
     for (const char* text : bad) {
         const std::string all = std::string("# header\nok 0 0 4 4\n") + text;

@@ -6,6 +6,8 @@
 #include "engine/gfx/gl/gl_renderer.hpp"
 #include "engine/gfx/null_renderer.hpp"
 #include "engine/input/input.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/ui/components.hpp"
 
 #include <SDL.h>
 
@@ -79,8 +81,13 @@ game_host::game_host(const settings& config) : m_settings(config)
         m_renderer = gfx::gl::create_renderer(m_window->native());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
+    // Templates and the scene file name component types; each subsystem registers its own.
+    scene::register_components(scene::registry());
+    ui::register_components(scene::registry());
     m_world = std::make_unique<scene::world>();
     m_world->make_current();
+    m_ui = std::make_unique<ui::ui_system>(*m_world);
+    ui::install_object_locator();
     s_headless = config.headless;
     s_clock = frame_clock(config.fixed_delta);
     s_host = this;
@@ -89,6 +96,7 @@ game_host::game_host(const settings& config) : m_settings(config)
 
 game_host::~game_host()
 {
+    m_ui.reset();
     m_world.reset();
     m_renderer.reset();
     m_window.reset();
@@ -118,6 +126,7 @@ void game_host::render_frame()
     m_renderer->clear(glm::vec4(0, 0, 0, 1), true);
     m_world->render_image(&m_camera_image, nullptr);
     m_renderer->set_target(nullptr);
+    m_ui->draw(*m_renderer);
     m_renderer->present();
 }
 
@@ -137,6 +146,7 @@ int game_host::run()
 
         const double delta = s_clock.begin_frame(steady_seconds());
         input::state().begin_frame();
+        m_ui->process_input(input::state());
         m_world->begin_frame(static_cast<float>(delta));
         m_world->run_updates();
         m_world->run_routines();

@@ -8,11 +8,13 @@
 //      behaviour gets on_application_quit, so the game quits through one path whatever ended it.
 //   2. frame time: measured on the steady clock (a stall counts as frame_clock::max_delta at most)
 //      or fixed; the world scales it by its time scale.
-//   3. input moves to the new frame; the world runs start for newcomers, the updates, the late
-//      updates, then the routines and tweens; the null audio backend moves on by the frame time.
+//   3. input moves to the new frame and the UI's event system gets its pointers; the world runs
+//      start for newcomers, the updates, the late updates, then the routines and tweens; the null
+//      audio backend moves on by the frame time.
 //   4. render: the camera image (the size of the screen) is cleared to the camera's background;
 //      every behaviour's on_render_image gets it as the source and the screen as the destination
-//      (the entry behaviour draws the game into it and copies it to the screen); present.
+//      (the entry behaviour draws the game into it and copies it to the screen); the UI is drawn
+//      over the screen; present.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
 //   6. wait, when the target frame rate leaves time over.
 #pragma once
@@ -21,6 +23,7 @@
 #include "engine/host/frame_clock.hpp"
 #include "engine/host/window.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/ui_system.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +44,9 @@ struct settings {
 
 class game_host {
 public:
-    // Opens the window and its GL renderer, or makes the null renderer when headless; makes the
-    // world current. Throws window_error when no window or no GL context can be had.
+    // Opens the window and its GL renderer, or makes the null renderer when headless; registers
+    // the engine's component types; makes the world current. Throws window_error when no window
+    // or no GL context can be had.
     explicit game_host(const settings& config);
     ~game_host();
     game_host(const game_host&) = delete;
@@ -52,6 +56,7 @@ public:
     gfx::renderer& renderer() { return *m_renderer; }
     host::window* window() { return m_window.get(); }
     gfx::render_target& camera_image() { return m_camera_image; }
+    ui::ui_system& ui() { return *m_ui; }
 
     // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0.
     int run();
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<host::window> m_window;
     std::unique_ptr<gfx::renderer> m_renderer;
     std::unique_ptr<scene::world> m_world;
+    std::unique_ptr<ui::ui_system> m_ui;
     gfx::render_target m_camera_image{1, 1};
 };
 
