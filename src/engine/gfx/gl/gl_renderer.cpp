@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -571,6 +572,15 @@ std::unique_ptr<renderer> make_renderer(SDL_Window* window, SDL_GLContext contex
 
 } // namespace
 
+api preferred_api()
+{
+    const char* chosen = std::getenv("ENDFALL_GL");
+    if (!chosen || !*chosen) return api::core_3_3;
+    if (auto parsed = parse_api(chosen)) return *parsed;
+    log::warning(std::string("ENDFALL_GL=") + chosen + " is neither core nor es; trying core first");
+    return api::core_3_3;
+}
+
 std::unique_ptr<renderer> create_renderer_for_context(SDL_Window* window, api used)
 {
     SDL_GLContext context = SDL_GL_GetCurrentContext();
@@ -600,6 +610,11 @@ std::unique_ptr<renderer> create_renderer(SDL_Window* window, api preferred)
         log::error("gl: no window");
         return nullptr;
     }
+    // One extra reference to the GL library for the whole process: SDL unloads it with the last GL
+    // window otherwise, and the driver's own allocations would then show as leaks of an unknown
+    // module that no suppression can name.
+    static const bool s_library = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)s_library;
     for (api which : {preferred, preferred == api::core_3_3 ? api::es_3_0 : api::core_3_3}) {
         SDL_GLContext context = make_context(window, which);
         if (!context) {
