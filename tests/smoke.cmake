@@ -32,7 +32,7 @@ endif()
 find_program(TIMEOUT timeout)
 if(TIMEOUT)
   endfall_smoke(sigterm EXIT 0 LOGGED FAIL "${no_errors}" PASS "quitting on SIGTERM.*quit after [0-9]+ updates"
-    RUN ${TIMEOUT} --preserve-status -s TERM 1 ${game} --headless)
+    RUN ${TIMEOUT} --preserve-status -s TERM 3 ${game} --headless)
 endif()
 # The headless simulation for content authors runs to a result.
 endfall_smoke(simulate EXIT 0 PASS "result: win after [0-9.]+ days"

@@ -4,11 +4,13 @@
 #include "app/command_line.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
+#include "core/localized_text_helper.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/device/random.hpp"
+#include "engine/gfx/scene_components.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
@@ -17,6 +19,7 @@
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/template_screenshot.hpp"
+#include "ui/ui_components.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +34,13 @@ constexpr const char* main_camera_name = "Main Camera";
 // application.
 bool build_scene(engine::scene::world& world)
 {
-    endfall::main::register_type(engine::scene::registry());
+    // The scene file and the templates it includes name the components of every subsystem.
+    auto& types = engine::scene::registry();
+    endfall::main::register_type(types);
+    if (!types.find("camera")) engine::gfx::register_components(types);
+    endfall::register_ui_components(types);
+    endfall::register_localization_components(types);
+    endfall::register_sound_components(types);
     if (engine::res::exists("scene", {".xml"})) {
         try {
             engine::scene::load_scene(world);
@@ -164,6 +173,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.simulate) return run_simulate(options);
+    engine::host::catch_quit_signals();
     try {
         const int status = run_game(options);
         engine::log::close_file();

@@ -193,15 +193,17 @@ measures measure(const buffer& b) {
     const int n = b.frames();
     m.seconds = static_cast<float>(n) / rate;
     if (n < 2) return m;
-    double sum = 0, steps = 0;
+    double sum = 0, steps = 0, mean = 0;
     float peak = 0;
     for (int i = 0; i < n; ++i) {
         peak = std::max({peak, std::fabs(b.l[i]), std::fabs(b.r[i])});
         sum += b.l[i] * b.l[i] + b.r[i] * b.r[i];
+        mean += b.l[i] + b.r[i];
         if (i) steps += std::fabs(b.l[i] - b.l[i - 1]) + std::fabs(b.r[i] - b.r[i - 1]);
     }
     m.peak_db = to_db(peak);
     m.rms_db = to_db(std::sqrt(sum / (2.0 * n)));
+    m.dc_db = to_db(std::fabs(mean / (2.0 * n)));
     const int window = std::min(n, samples(0.4));
     double w = 0, loudest = 0;
     for (int i = 0; i < n; ++i) {

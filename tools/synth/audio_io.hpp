@@ -24,6 +24,7 @@ struct measures {
                               // typical sample-to-sample step (about 1 or less: no click when looping)
     float head_db = -120;     // RMS of the first and last 5 ms: a one-shot should start and end near silence
     float tail_db = -120;
+    float dc_db = -120;       // the mean of the samples: an offset wastes headroom and thumps at the start
 };
 measures measure(const buffer& b);
 

@@ -194,6 +194,19 @@ void reverb(buffer& b, float room, float damp, float wet, float width) {
     }
 }
 
+void dc_block(buffer& b) {
+    const float r = 1 - two_pi * 20.f / rate;
+    for (auto* side : {&b.l, &b.r}) {
+        float x1 = 0, y1 = 0;
+        for (auto& x : *side) {
+            const float y = x - x1 + r * y1;
+            x1 = x;
+            y1 = y;
+            x = y;
+        }
+    }
+}
+
 void normalise(buffer& b, float target) {
     const float p = b.peak();
     if (p > 0) b.scale(target / p);

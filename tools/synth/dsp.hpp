@@ -126,6 +126,9 @@ void reverb(buffer& b, float room, float damp, float wet, float width = 1);
 // Soft saturation towards +-1.
 inline float soft_clip(float x) { return std::tanh(x); }
 
+// Removes any DC offset and rumble below ~20 Hz (brown noise and saturated drums leave some).
+void dc_block(buffer& b);
+
 // Scales the buffer so that its peak is `target` (linear).
 void normalise(buffer& b, float target);
 

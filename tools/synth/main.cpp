@@ -24,8 +24,8 @@ namespace {
 
 std::string row(const std::string& name, const synth::measures& m, bool loop) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  %s %6.2f", name.c_str(),
-                  m.seconds, m.peak_db, m.rms_db, m.loudest_db, loop ? "seam" : "end ",
+    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %6.2f", name.c_str(),
+                  m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
                   loop ? m.seam : m.tail_db);
     return line;
 }

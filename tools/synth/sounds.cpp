@@ -97,6 +97,7 @@ void trim(buffer& b, float floor_db, float longest) {
 buffer finish(buffer b, float room, float wet, float peak_db, float longest = 4.5f) {
     b.resize(b.frames() + at(room > 0 ? 0.6f + room : 0.05f));
     if (wet > 0) reverb(b, room, 0.5f, wet);
+    dc_block(b);
     trim(b, -50, longest);
     fade_edges(b, 0.002f, std::min(0.5f, 0.25f * b.frames() / rate));
     normalise(b, db(peak_db));
@@ -464,6 +465,7 @@ buffer ambience(int scenario, int index) {
     b.resize(std::max(b.frames(), at(len)));
     buffer out = b;
     reverb(out, 0.9f, 0.6f, 0.3f);
+    dc_block(out);
     trim(out, -60, 8.f);
     fade_edges(out, 0.05f, 0.8f);
     normalise(out, db(-10));
@@ -476,6 +478,15 @@ buffer music(const std::string& file, std::uint64_t seed) {
     std::stringstream text;
     text << in.rdbuf();
     buffer b = render_score(parse_score(text.str(), file), seed);
+    {
+        // The DC filter runs over two periods so that the kept one is its steady state, still a loop.
+        const int n = b.frames();
+        buffer twice(2 * n);
+        twice.add(0, b);
+        twice.add(n, b);
+        dc_block(twice);
+        for (int i = 0; i < n; ++i) { b.l[i] = twice.l[n + i]; b.r[i] = twice.r[n + i]; }
+    }
     // Music sits under the effects: a loudness of -20 dBFS RMS, peaks rounded off below -1 dBFS.
     double sum = 0;
     for (int i = 0; i < b.frames(); ++i) sum += b.l[i] * b.l[i] + b.r[i] * b.r[i];

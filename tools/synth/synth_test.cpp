@@ -143,6 +143,7 @@ TEST(Catalogue, EffectsStartAndEndInSilenceWithoutClipping) {
         EXPECT_GT(m.rms_db, -45.f) << s.path << " is nearly silent";
         EXPECT_LT(m.tail_db, -40.f) << s.path << " stops with a click";
         EXPECT_LT(m.seconds, 6.f) << s.path;
+        EXPECT_LT(m.dc_db, -50.f) << s.path << " carries a DC offset";
     }
 }
 

@@ -37,16 +37,13 @@ void on_signal(int number)
     std::signal(number, SIG_DFL);
 }
 
-// SIGINT and SIGTERM become quit requests for the time the loop runs.
+// Puts back the handling of SIGINT and SIGTERM from before the loop when the loop ends.
 class quit_signals {
 public:
     quit_signals()
     {
-        struct sigaction action {};
-        action.sa_handler = on_signal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_old_int);
-        sigaction(SIGTERM, &action, &m_old_term);
+        sigaction(SIGINT, nullptr, &m_old_int);
+        sigaction(SIGTERM, nullptr, &m_old_term);
     }
     ~quit_signals()
     {
@@ -75,8 +72,6 @@ void apply_vsync()
 
 game_host::game_host(const settings& config) : m_settings(config)
 {
-    // Our handlers, not SDL's: the same quit path with or without a window.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (config.headless) {
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
@@ -85,9 +80,10 @@ game_host::game_host(const settings& config) : m_settings(config)
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
     // Templates and the scene file name component types; each subsystem registers its own.
-    scene::register_components(scene::registry());
-    gfx::register_components(scene::registry());
-    ui::register_components(scene::registry());
+    scene::component_registry& types = scene::registry();
+    scene::register_components(types);
+    ui::register_components(types);
+    if (!types.find("camera")) gfx::register_components(types);
     m_frame = std::make_unique<gfx::frame_renderer>(*m_renderer);
     m_world = std::make_unique<scene::world>();
     m_world->make_current();
@@ -147,9 +143,9 @@ void game_host::render_frame()
 
 int game_host::run()
 {
-    s_quit = false;
-    s_signal = 0;
+    // A signal or a quit request that came while the game was starting is honoured at once.
     const quit_signals signals;
+    catch_quit_signals();
     for (;;) {
         poll_events();
         if (s_signal != 0) {
@@ -178,6 +174,8 @@ int game_host::run()
     }
     m_world->application_quit();
     m_world->end_frame();
+    s_quit = false;
+    s_signal = 0;
     if (m_settings.bench) {
         const glm::ivec2 size = m_renderer->screen_size();
         std::printf("bench-frames: %zu frames at %dx%d on %s\n%s", m_timing.frames(), size.x, size.y,
@@ -185,6 +183,17 @@ int game_host::run()
         std::fflush(stdout);
     }
     return m_screenshot_failed ? 1 : 0;
+}
+
+void catch_quit_signals()
+{
+    // Our handlers, not SDL's: the same quit path with or without a window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void request_quit() { s_quit = true; }

@@ -82,6 +82,10 @@ private:
     bool m_screenshot_failed = false;
 };
 
+// From now on SIGINT and SIGTERM are quit requests (the loop does this too; the program calls it
+// first thing, so a signal during start-up is not lost either). After run the old handling is back.
+void catch_quit_signals();
+
 // Ends the loop before the next frame begins, through the quit path.
 void request_quit();
 bool quit_requested();
