@@ -78,6 +78,8 @@ int run_game(const endfall::command_line& options)
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       engine::res::root().string() + ", random seed " + std::to_string(seed));
 
+    // The window framework's behaviours; the host adds the engine's own types at start.
+    endfall::register_ui_components(engine::scene::registry());
     if (!options.template_name.empty()) {
         if (options.screenshot.empty()) {
             engine::log::error("--template needs --screenshot FILE.png");
