@@ -48,3 +48,13 @@ add_test(NAME smoke_damaged_start COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${CMAKE_CU
   -DGAME=${game} -P ${CMAKE_CURRENT_SOURCE_DIR}/damaged_start.cmake)
 set_tests_properties(smoke_damaged_start PROPERTIES LABELS smoke
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# A window template drawn alone through the offscreen GL backend, in both languages; bad names and
+# missing templates fail with a message.
+foreach(lang en ru)
+  endfall_smoke(template_${lang} EXIT 0 FAIL "${no_errors}" PASS "template \"new_game_warning\" written to [^\n]*template_${lang}.png"
+    RUN ${game} --template new_game_warning --lang ${lang} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_${lang}.png)
+endforeach()
+endfall_smoke(template_bad_name EXIT 2 PASS "--template: \"../x\" is not a template name"
+  RUN ${game} --template ../x --screenshot x.png)
+endfall_smoke(template_missing EXIT 1 PASS "ui/no_such_window.xml: missing resource"
+  RUN ${game} --template no_such_window --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/missing.png)
