@@ -326,3 +326,19 @@ TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
     EXPECT_FALSE(std::filesystem::exists(game_path));
     EXPECT_TRUE(user_files::delete_saved_game(game_path)) << "nothing to delete is no failure";
 }
+
+TEST_F(damaged_files, a_clean_win_opens_the_next_scenario_once)
+{
+    for (const char* name : {"future", "past"}) {
+        endfall::scenario s;
+        s.name = name;
+        m_catalogue.m_scenarios.push_back(s);
+    }
+    auto progress = application_data::fresh("nowadays", "en");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), "mystic");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), std::nullopt) << "already open";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "past"), std::nullopt) << "the last has no successor";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "atlantis"), std::nullopt);
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "future"), "past");
+    EXPECT_EQ(progress.unlocked_scenarios, (std::vector<std::string>{"nowadays", "mystic", "past"}));
+}

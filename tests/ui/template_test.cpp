@@ -2,6 +2,7 @@
 // window the way the game's windows are, and driven by scripted touches through the input layer.
 #include "ui_fixture.hpp"
 
+#include "core/localization.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
@@ -124,6 +125,29 @@ TEST_F(template_test, the_warning_answers_by_its_buttons_and_its_backdrop)
     EXPECT_TRUE(*answer);
     settle();
     EXPECT_TRUE(third.destroyed());
+}
+
+TEST_F(template_test, its_texts_follow_the_language_in_the_next_frame)
+{
+    endfall::localization::set_language(endfall::localization::language_name::english);
+    warning_window window([](bool) {});
+    window.show(false);
+    settle();
+    const auto& yes = *window.find_child("Window/Yes/Text").get_component<ui::text>();
+    EXPECT_EQ(yes.value, "Yes");
+    endfall::localization::set_language(endfall::localization::language_name::russian);
+    frame();
+    EXPECT_EQ(yes.value, "Да");
+    // Every Cyrillic letter of the window has a glyph in the game font.
+    for (const char* path : {"Window/Header/Title", "Window/Message", "Window/No/Text"}) {
+        auto& t = *window.find_child(path).get_component<ui::text>();
+        EXPECT_FALSE(t.value.empty()) << path;
+        for (char32_t c : ui::decode_utf8(t.value))
+            EXPECT_TRUE(t.face->has_glyph(c) || c == U' ') << path;
+    }
+    endfall::localization::reset();
+    window.destroy();
+    settle();
 }
 
 TEST_F(template_test, every_template_in_resources_reads_without_errors)
