@@ -120,7 +120,7 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.level = static_cast<int>(parse_integer(v, 0, 2)); }},
     {"--buy", "KEY[,KEY...]", "tree nodes that --simulate buys at the start, in order",
      [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
-    {"--seconds", "S", "game seconds that --simulate runs at most (default 600)",
+    {"--seconds", "S", "game seconds that --simulate runs at most (default 3600)",
      [](command_line& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1'000'000.0); }},
 };
 

@@ -36,7 +36,7 @@ struct command_line {
     std::optional<std::string> simulate;
     int level = 1;
     std::vector<std::string> buy;
-    double seconds = 600;
+    double seconds = 3600;
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

@@ -4,11 +4,13 @@
 #include "app/command_line.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
+#include "core/localized_text_helper.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/device/random.hpp"
+#include "engine/gfx/scene_components.hpp"
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
@@ -16,6 +18,7 @@
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/template_screenshot.hpp"
+#include "ui/ui_components.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -29,7 +32,13 @@ constexpr const char* main_camera_name = "Main Camera";
 // application.
 bool build_scene(engine::scene::world& world)
 {
-    endfall::main::register_type(engine::scene::registry());
+    // The scene file and the templates it includes name the components of every subsystem.
+    auto& types = engine::scene::registry();
+    endfall::main::register_type(types);
+    if (!types.find("camera")) engine::gfx::register_components(types);
+    endfall::register_ui_components(types);
+    endfall::register_localization_components(types);
+    endfall::register_sound_components(types);
     if (engine::res::exists("scene", {".xml"})) {
         try {
             engine::scene::load_scene(world);
@@ -72,6 +81,8 @@ int run_game(const endfall::command_line& options)
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       engine::res::root().string() + ", random seed " + std::to_string(seed));
 
+    // The window framework's behaviours; the host adds the engine's own types at start.
+    endfall::register_ui_components(engine::scene::registry());
     if (!options.template_name.empty() || !options.screenshot.empty()) {
         if (options.template_name.empty() || options.screenshot.empty()) {
             engine::log::error("--template and --screenshot go together");

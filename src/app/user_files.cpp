@@ -63,6 +63,39 @@ std::optional<user_files::moved_file> user_files::move_aside(const std::filesyst
     return moved;
 }
 
+bool user_files::save_progress(const std::filesystem::path& path, const application_data& progress)
+{
+    try {
+        loader::save_serializable(path.string(), progress);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot save the progress: ") + error.what());
+        return false;
+    }
+}
+
+bool user_files::save_game(const std::filesystem::path& path, const game_data& state)
+{
+    try {
+        loader::save_serializable(path.string(), state);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot save the game: ") + error.what());
+        return false;
+    }
+}
+
+bool user_files::delete_saved_game(const std::filesystem::path& path)
+{
+    try {
+        engine::device::delete_file(path);
+        return true;
+    } catch (const engine::device::file_error& error) {
+        engine::log::error(std::string("cannot delete the saved game: ") + error.what());
+        return false;
+    }
+}
+
 std::vector<user_files::moved_file> user_files::take_moved_files()
 {
     return std::exchange(moved_files(), {});
@@ -84,11 +117,19 @@ std::optional<application_data> user_files::load_progress(const std::filesystem:
 
 application_data user_files::start_progress()
 {
-    if (auto stored = load_progress(application_data_file_name())) return std::move(*stored);
     const auto catalogue = scenarios::load();
     const std::string first =
         catalogue.m_scenarios.empty() ? std::string() : catalogue.m_scenarios.front().name.value_or("");
-    return application_data::fresh(first, engine::device::system_language());
+    application_data fresh = application_data::fresh(first, engine::device::system_language());
+    auto stored = load_progress(application_data_file_name());
+    if (!stored) return fresh;
+    // A language the game does not know would leave every text empty; the device's is used instead.
+    if (stored->language != fresh.language && stored->language != 0 && stored->language != 1) {
+        engine::log::warning("the progress names the unknown language " + std::to_string(stored->language) +
+                             "; using " + std::to_string(fresh.language));
+        stored->language = fresh.language;
+    }
+    return std::move(*stored);
 }
 
 bool user_files::has_saved_game()

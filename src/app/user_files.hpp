@@ -43,7 +43,15 @@ struct user_files {
     // Whether a playable saved play-through is there; a damaged one is moved aside first.
     static bool has_saved_game();
 
-    // The files moved aside since the last call, for the start menu to tell the player once.
+    // Writes the file atomically. On failure (a full disk, no permission) the old file stays as it
+    // was, the error is logged and false returned: the game goes on and tries again at the next save.
+    static bool save_progress(const std::filesystem::path& path, const application_data& progress);
+    static bool save_game(const std::filesystem::path& path, const game_data& state);
+    // Removes the saved play-through (after a win, or when progress is erased); false when it fails.
+    static bool delete_saved_game(const std::filesystem::path& path);
+
+    // The files moved aside since the last call, for the start menu to tell the player once (the
+    // texts "DAMAGED_PROGRESS_MOVED" and "DAMAGED_SAVE_MOVED", with {0} the new file name).
     static std::vector<moved_file> take_moved_files();
 };
 

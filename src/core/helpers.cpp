@@ -3,6 +3,8 @@
 
 #include "core/binding.hpp"
 #include "engine/device/log.hpp"
+#include "engine/gfx/scene_renderer.hpp"
+#include "engine/scene/world.hpp"
 
 #include <chrono>
 #include <ctime>
@@ -50,6 +52,35 @@ float string_to_float(std::string_view value)
     message += value;
     message += '"';
     throw parse_error(message);
+}
+
+const engine::gfx::camera& main_camera()
+{
+    const engine::scene::world* world = engine::scene::world::current();
+    if (engine::gfx::camera* camera = world ? engine::gfx::main_camera(*world) : nullptr) return *camera;
+    static bool s_reported = false;
+    if (!s_reported) engine::log::error("helpers: no main camera; using a default camera");
+    s_reported = true;
+    static const engine::gfx::camera s_default;
+    return s_default;
+}
+
+glm::vec2 screen_to_world_2d(glm::vec2 position) { return screen_to_world_2d(main_camera(), position); }
+glm::vec2 screen_to_viewport_2d(glm::vec2 position) { return screen_to_viewport_2d(main_camera(), position); }
+
+math::bbox2d rect_transform_world_bound(const engine::ui::rect_transform& rect, bool far)
+{
+    return rect_transform_world_bound(main_camera(), rect.world_corners(), far);
+}
+
+math::bbox2d rect_transform_viewport_bound(const engine::ui::rect_transform& rect)
+{
+    return rect_transform_viewport_bound(main_camera(), rect.world_corners());
+}
+
+math::bbox2d rect_transform_screen_bound(const engine::ui::rect_transform& rect)
+{
+    return rect_transform_screen_bound(rect.world_corners());
 }
 
 glm::vec2 screen_to_world_2d(const engine::gfx::camera& camera, glm::vec2 position)

@@ -34,6 +34,8 @@ void register_ui_components(engine::scene::component_registry& reg)
         .field("pressed_color", &button_text_color_helper::pressed_color)
         .field("highlighted_color", &button_text_color_helper::highlighted_color)
         .field("disabled_color", &button_text_color_helper::disabled_color);
+    reg.add<button_animation_helper>("button_animation_helper");
+    reg.add<appearing_animation_helper>("appearing_animation_helper");
     reg.add<preferred_size_text_helper>("preferred_size_text_helper");
     reg.add<adaptive_rect>("adaptive_rect");
     reg.add<full_screen_sprite_helper>("full_screen_sprite_helper");

@@ -4,6 +4,12 @@
 #include "core/math.hpp"
 #include "core/parse_error.hpp"
 #include "engine/device/system_info.hpp"
+#include "engine/gfx/scene_components.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/components.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +241,64 @@ TEST(helpers, ui_rectangle_bounds)
     const math::bbox2d far_box = helpers::rect_transform_world_bound(perspective, whole, true);
     EXPECT_NEAR(far_box.size_x() / near_box.size_x(), 100.0f, 1e-2f);
     EXPECT_NEAR(far_box.size_y() / near_box.size_y(), 100.0f, 1e-2f);
+}
+
+TEST(helpers, main_camera_forms_use_the_current_worlds_camera)
+{
+    engine::ui::register_components(engine::scene::registry());
+    engine::ui::set_screen_size({200, 100});
+    {
+        engine::scene::world empty;
+        empty.make_current();
+        const engine::gfx::camera fallback;
+        EXPECT_EQ(helpers::screen_to_world_2d({30, 40}), helpers::screen_to_world_2d(fallback, {30, 40}))
+            << "without a camera a default one answers";
+        empty.destroy_all();
+        empty.end_frame();
+    }
+
+    engine::scene::world w;
+    w.make_current();
+    engine::scene::object& eye = w.create("Main Camera");
+    auto& camera = eye.add_component<engine::gfx::camera_component>();
+    camera.m_orthographic = true;
+    camera.m_orthographic_size = 5;
+    camera.m_screen_size = {200, 100};
+    eye.set_position({10, 20, -10});
+    EXPECT_EQ(&helpers::main_camera(), static_cast<const engine::gfx::camera*>(&camera));
+
+    const glm::vec2 corner = helpers::screen_to_world_2d({200, 100});
+    EXPECT_NEAR(corner.x, 20, 1e-4f);
+    EXPECT_NEAR(corner.y, 25, 1e-4f);
+    const glm::vec2 viewport = helpers::screen_to_viewport_2d({50, 75});
+    EXPECT_NEAR(viewport.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(viewport.y, 0.75f, 1e-6f);
+
+    engine::scene::object& ui_root = w.create("UI");
+    ui_root.add_component<engine::ui::canvas>();
+    engine::scene::object& panel = w.create("Panel", &ui_root);
+    auto& rect = panel.add_component<engine::ui::rect_transform>();
+    rect.anchored_position = {30, 10};
+    rect.size_delta = {40, 20};
+    rect.apply_layout();
+
+    const engine::ui::rect2 on_screen = rect.world_rect();
+    ASSERT_GT(on_screen.size.x, 0);
+    ASSERT_GT(on_screen.min.x, 0) << "the panel sits off the lower-left corner, so a wrong origin shows";
+    const math::bbox2d screen = helpers::rect_transform_screen_bound(rect);
+    EXPECT_NEAR(screen.min.x, on_screen.min.x, 1e-3f);
+    EXPECT_NEAR(screen.max.y, on_screen.max().y, 1e-3f);
+    const math::bbox2d world = helpers::rect_transform_world_bound(rect, false);
+    const glm::vec2 world_min = helpers::screen_to_world_2d(on_screen.min);
+    EXPECT_NEAR(world.min.x, world_min.x, 1e-3f);
+    EXPECT_NEAR(world.min.y, world_min.y, 1e-3f);
+    const math::bbox2d in_viewport = helpers::rect_transform_viewport_bound(rect);
+    EXPECT_NEAR(in_viewport.max.x, on_screen.max().x / 200, 1e-5f);
+    EXPECT_NEAR(in_viewport.max.y, on_screen.max().y / 100, 1e-5f);
+
+    w.destroy_all();
+    w.end_frame();
+    engine::ui::set_screen_size({1080, 1920});
 }
 
 } // namespace

@@ -282,3 +282,63 @@ TEST_F(damaged_files, saved_games_that_cannot_be_played)
         }
     }
 }
+
+#include "device/environment.hpp"
+#include "engine/device/data_directory.hpp"
+
+TEST_F(damaged_files, start_progress_fresh_stored_and_an_unknown_language)
+{
+    scoped_environment env;
+    env.set("LC_ALL", "uk_UA.UTF-8");
+    engine::device::set_data_directory(m_dir);
+    auto fresh = user_files::start_progress();
+    EXPECT_EQ(fresh.language, 1) << "Ukrainian devices start in Russian";
+    EXPECT_EQ(fresh.unlocked_scenarios, std::vector<std::string>{"nowadays"}) << "the shipped catalogue's first";
+    EXPECT_TRUE(fresh.tutorial);
+
+    engine::device::write_file_atomic(m_dir / "application_data.xml",
+                                      "<application_data><language>7</language><rank_index>5</rank_index></application_data>");
+    const auto stored = user_files::start_progress();
+    EXPECT_EQ(stored.rank_index, 5);
+    EXPECT_EQ(stored.language, 1) << "an unknown language is replaced by the device's";
+    EXPECT_FALSE(stored.tutorial) << "the stored record replaces the fresh one";
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "application_data.xml"));
+    engine::device::set_data_directory({});
+}
+
+TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
+{
+    const auto path = m_dir / "application_data.xml";
+    auto progress = application_data::fresh("nowadays", "en");
+    ASSERT_TRUE(user_files::save_progress(path, progress));
+    progress.rank_index = 9;
+    // A target that cannot be written is reported, not thrown.
+    std::filesystem::create_directories(m_dir / "blocked" / "application_data.xml");
+    EXPECT_FALSE(user_files::save_progress(m_dir / "blocked" / "application_data.xml", progress));
+    EXPECT_FALSE(user_files::save_progress(m_dir / "no_such_dir" / "application_data.xml", progress));
+
+    endfall::game_data state;
+    state.m_scenario_name = "nowadays";
+    const auto game_path = m_dir / "game_data.xml";
+    ASSERT_TRUE(user_files::save_game(game_path, state));
+    EXPECT_TRUE(user_files::load_saved_game(game_path, m_catalogue));
+    EXPECT_TRUE(user_files::delete_saved_game(game_path));
+    EXPECT_FALSE(std::filesystem::exists(game_path));
+    EXPECT_TRUE(user_files::delete_saved_game(game_path)) << "nothing to delete is no failure";
+}
+
+TEST_F(damaged_files, a_clean_win_opens_the_next_scenario_once)
+{
+    for (const char* name : {"future", "past"}) {
+        endfall::scenario s;
+        s.name = name;
+        m_catalogue.m_scenarios.push_back(s);
+    }
+    auto progress = application_data::fresh("nowadays", "en");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), "mystic");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), std::nullopt) << "already open";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "past"), std::nullopt) << "the last has no successor";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "atlantis"), std::nullopt);
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "future"), "past");
+    EXPECT_EQ(progress.unlocked_scenarios, (std::vector<std::string>{"nowadays", "mystic", "past"}));
+}

@@ -4,6 +4,7 @@
 //   synth render PATH OUT.wav|OUT.ogg       one sound of the list, e.g. "sounds/story_buy"
 //   synth to-wav IN.ogg OUT.wav             any sound file as WAV, to listen to
 //   synth measure FILE...                   peak, loudness and loop seam of sound files
+//   synth spectrogram FILE OUT.png          a picture of a sound file: spectrogram and envelope
 // The scores of the music are read from --scores DIR (default: this folder's music/).
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "synth/audio_io.hpp"
 #include "synth/sounds.hpp"
+#include "synth/spectrogram.hpp"
 
 namespace fs = std::filesystem;
 
@@ -106,11 +108,13 @@ int main(int argc, char** argv) {
             std::cout << row(s.path, synth::measure(b), s.loop) << '\n';
         } else if (command == "to-wav" && args.size() == 3) {
             synth::write_wav(args[2], synth::read_audio(args[1]), 2);
+        } else if (command == "spectrogram" && args.size() == 3) {
+            synth::write_spectrogram(synth::read_audio(args[1]), args[2]);
         } else if (command == "measure" && args.size() >= 2) {
             for (size_t i = 1; i < args.size(); ++i) std::cout << row(args[i], synth::measure(synth::read_audio(args[i])), true) << '\n';
         } else {
             std::cerr << "usage: synth list | render-all OUT [--report FILE] | render PATH OUT.wav | "
-                         "to-wav IN.ogg OUT.wav | measure FILE...   [--scores DIR]\n";
+                         "to-wav IN.ogg OUT.wav | measure FILE... | spectrogram FILE OUT.png   [--scores DIR]\n";
             return 2;
         }
     } catch (const std::exception& e) {

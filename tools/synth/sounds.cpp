@@ -156,7 +156,7 @@ buffer story_buy() {
     const float arp[] = {57, 60, 64, 71, 76};
     for (int k = 0; k < 5; ++k) b.add(at(0.05f + 0.055f * k), bell(n(arp[k], 0.1f, 0.55f)), 0.35f, -0.5f + 0.25f * k);
     b.add(0, noise(0.25f, 32, svf::band, glide(3000, 600, 0.25f), 1.5f, decay(0.003f, 0.08f)), 0.25f);
-    return finish(b, 0.55f, 0.18f, -3);
+    return finish(b, 0.55f, 0.18f, -3, 2.5f);
 }
 
 buffer point_appeared() {
@@ -213,7 +213,7 @@ buffer sound_achievement() {
     b.add(0, pad(n(57, 0.6f, 0.7f)), 0.25f);
     b.resize(at(1.9f));
     echo(b, 0.18f, 0.35f, 0.3f, 4000);
-    return finish(b, 0.6f, 0.18f, -4);
+    return finish(b, 0.6f, 0.18f, -4, 3.f);
 }
 
 // ---- The escape begins (one per scenario) ----

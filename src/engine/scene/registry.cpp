@@ -132,6 +132,22 @@ std::string field_traits<float>::parse(std::string_view text, float& value, fiel
     return {};
 }
 
+std::string field_traits<glm::vec4>::parse(std::string_view text, glm::vec4& value, field_context&) {
+    if (text.empty() || text.front() != '#') return detail::parse_floats(text, &value[0], 4);
+    const std::string_view digits = text.substr(1);
+    if (digits.size() != 6 && digits.size() != 8) return detail::quote(text) + " is not a colour (#rrggbb or #rrggbbaa)";
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < digits.size() / 2; ++i) {
+        unsigned byte = 0;
+        auto [ptr, ec] = std::from_chars(digits.data() + 2 * i, digits.data() + 2 * i + 2, byte, 16);
+        if (ec != std::errc() || ptr != digits.data() + 2 * i + 2)
+            return detail::quote(text) + " is not a colour (#rrggbb or #rrggbbaa)";
+        channels[i] = static_cast<float>(byte) / 255.0f;
+    }
+    value = {channels[0], channels[1], channels[2], channels[3]};
+    return {};
+}
+
 std::string resolve_object_path(object& root, std::string_view path, object*& found) {
     found = path == "." ? &root : root.find_path(path);
     if (!found) return "no object " + detail::quote(path) + " under " + detail::quote(root.name());

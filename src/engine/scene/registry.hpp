@@ -280,6 +280,11 @@ struct field_traits<glm::vec<N, float, glm::defaultp>> : plain_copy<glm::vec<N, 
         return detail::parse_floats(text, &value[0], N);
     }
 };
+// Four numbers, or a colour as "#rrggbb" / "#rrggbbaa" (each channel to 0..1).
+template <>
+struct field_traits<glm::vec4> : plain_copy<glm::vec4> {
+    static std::string parse(std::string_view text, glm::vec4& value, field_context&);
+};
 
 // Handles to objects: a path from the template's root ("Window/Close", "." for the root itself,
 // "" for none). Handles to components: the same path; the first component of that type there.

@@ -26,10 +26,11 @@ void raycast_all(const scene::world& w, glm::vec2 position, std::vector<raycast_
         if (v.clip && !v.clip->contains(position))
             return;
         const rect_transform* r = v.target->rect();
-        if (!r || !r->contains_world_point(position))
+        if (!r || !r->laid_out_contains(position))
             return;
         out.push_back({v.target, &v.target->owner()});
     });
+    rect_transform::begin_layout_pass(); // the pass's layout stamps end with it
     std::reverse(out.begin(), out.end());
 }
 

@@ -224,7 +224,7 @@ bool text::refresh()
         m_layout_valid = false;
     }
     const rect_transform* r = rect();
-    const glm::vec2 size = r ? r->size() : glm::vec2(0.0f);
+    const glm::vec2 size = r ? r->laid_out_rect().size : glm::vec2(0.0f);
     const text_style s = style();
     if (!m_layout_valid || size != m_layout_size || face.get() != m_layout_font || s.size != m_layout_style.size ||
         s.alignment != m_layout_style.alignment || s.wrap != m_layout_style.wrap ||
