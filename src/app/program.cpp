@@ -103,8 +103,6 @@ int run_game(const endfall::command_line& options)
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
-    // Every new window gives its buttons the click sound, found by this registered name.
-    endfall::register_sound_components(engine::scene::registry());
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
