@@ -69,7 +69,13 @@ int run_game(const endfall::command_line& options)
         engine::log::error(error.what());
         return 1;
     }
-    if (!engine::log::open_file((data / "endfall.log").c_str()))
+    // The log is appended to across runs; past a megabyte the older part moves to endfall.log.old,
+    // so it never fills the disk and the last run before a crash is still there.
+    const std::filesystem::path log_file = data / "endfall.log";
+    std::error_code error;
+    if (std::filesystem::file_size(log_file, error) > 1024 * 1024 && !error)
+        std::filesystem::rename(log_file, data / "endfall.log.old", error);
+    if (!engine::log::open_file(log_file.c_str()))
         engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
     if (!options.resources.empty()) engine::res::set_root(options.resources);
 
