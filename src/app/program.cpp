@@ -49,8 +49,10 @@ bool build_scene(engine::scene::world& world)
         }
     }
     if (!world.find_component<endfall::main>(true)) {
-        engine::scene::object* camera = world.find_including_inactive(main_camera_name);
-        (camera ? *camera : world.create(main_camera_name)).add_component<endfall::main>();
+        engine::scene::object* found = world.find_including_inactive(main_camera_name);
+        engine::scene::object& camera = found ? *found : world.create(main_camera_name);
+        if (!camera.get_component<engine::gfx::camera_component>()) camera.add_component<engine::gfx::camera_component>();
+        camera.add_component<endfall::main>();
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Registrations of the window framework's behaviours.
 #include "ui/ui_components.hpp"
 
+#include "app/game_config.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/components.hpp"
 #include "ui/click_filter_ui.hpp"
@@ -46,6 +47,7 @@ void register_ui_components(engine::scene::component_registry& reg)
     reg.add<camera_rotation>("camera_rotation").field("rotSpeed", &camera_rotation::rotSpeed);
     reg.add<planet_rotation>("planet_rotation");
     register_localization_components(reg);
+    register_game_config(reg);
 }
 
 } // namespace endfall

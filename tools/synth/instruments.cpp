@@ -28,7 +28,7 @@ signal pad(const note& n) {
         const float t = t_of(i);
         float x = 0;
         for (int k = 0; k < 4; ++k) x += osc[k].next(hz * std::pow(2.f, detune[k] / 12.f) * (1 + 0.002f * std::sin(1.3f * t + k)));
-        x = x * 0.25f + 0.3f * sub.next(hz * 0.5f);
+        x = x * 0.25f + 0.12f * sub.next(hz * 0.5f);
         const float e = env.at(t, n.hold);
         const float cutoff = 350 + 900 * n.velocity * e + 200 * std::sin(0.4f * t);
         s[i] = lp.next(x, cutoff, 0.9f) * e * n.velocity;

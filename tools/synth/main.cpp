@@ -26,10 +26,15 @@ namespace {
 
 std::string row(const std::string& name, const synth::measures& m, bool loop) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %6.2f", name.c_str(),
-                  m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
-                  loop ? m.seam : m.tail_db);
-    return line;
+    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %7.2f  low/mid/high %3.0f/%3.0f/%3.0f %%",
+                  name.c_str(), m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
+                  loop ? m.seam : m.tail_db, 100 * m.low, 100 * m.mid, 100 * m.high);
+    std::string out = line;
+    if (loop) {
+        std::snprintf(line, sizeof line, "  seam/p99 %.2f", m.seam_p99);
+        out += line;
+    }
+    return out;
 }
 
 const synth::sound_def& find(const std::vector<synth::sound_def>& all, const std::string& path) {
@@ -71,7 +76,7 @@ int render_all(const std::vector<synth::sound_def>& all, const fs::path& out, co
     if (!failure.empty()) throw std::runtime_error(failure);
     std::ostringstream table;
     table << "# " << all.size() << " sounds; dBFS; seam: last-to-first jump in typical sample steps; "
-          << "end: dB of the last 5 ms\n";
+          << "end: dB of the last 5 ms; energy below 250 Hz / to 2.5 kHz / above\n";
     for (const auto& r : rows) table << r << '\n';
     if (!report.empty()) {
         std::ofstream(report) << table.str();
