@@ -153,6 +153,14 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
     EXPECT_EQ(list.quad_count(), 14u); // 16 characters, 2 spaces
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, t.face->atlas_texture());
+    // The texture holds the glyphs drawn in this pass (coverage in alpha).
+    const gfx::image& picture = list.batches[0].texture->picture();
+    const ui::atlas_glyph& k = t.face->raster(t.face->glyph_index(U'К'), 40);
+    int covered = 0;
+    for (int y = k.y; y < k.y + k.h; ++y)
+        for (int x = k.x; x < k.x + k.w; ++x)
+            covered += picture.pixel(x, y)[3] > 128;
+    EXPECT_GT(covered, k.w * k.h / 5);
     // Every glyph quad lies inside the text's rectangle (upper-left aligned, one line).
     for (const ui::ui_vertex& v : list.vertices) {
         EXPECT_GE(v.position.x, 140 - 1);
