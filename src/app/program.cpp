@@ -14,6 +14,7 @@
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
+#include "render/planet_scene.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
@@ -21,6 +22,7 @@
 #include "ui/ui_components.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -48,9 +50,12 @@ bool build_scene(engine::scene::world& world)
             return false;
         }
     }
+    endfall::build_planet_scene(world);
     if (!world.find_component<endfall::main>(true)) {
-        engine::scene::object* camera = world.find_including_inactive(main_camera_name);
-        (camera ? *camera : world.create(main_camera_name)).add_component<endfall::main>();
+        engine::scene::object* found = world.find_including_inactive(main_camera_name);
+        engine::scene::object& camera = found ? *found : world.create(main_camera_name);
+        if (!camera.get_component<engine::gfx::camera_component>()) camera.add_component<engine::gfx::camera_component>();
+        camera.add_component<endfall::main>();
     }
     return true;
 }
@@ -83,9 +88,9 @@ int run_game(const endfall::command_line& options)
 
     // The window framework's behaviours; the host adds the engine's own types at start.
     endfall::register_ui_components(engine::scene::registry());
-    if (!options.template_name.empty() || !options.screenshot.empty()) {
-        if (options.template_name.empty() || options.screenshot.empty()) {
-            engine::log::error("--template and --screenshot go together");
+    if (!options.template_name.empty()) {
+        if (options.screenshot.empty()) {
+            engine::log::error("--template needs --screenshot FILE.png");
             return 2;
         }
         endfall::template_screenshot request;
@@ -104,6 +109,17 @@ int run_game(const endfall::command_line& options)
     settings.fullscreen = options.fullscreen;
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
+    // Screenshots and frame timing need no window on the screen: SDL's offscreen driver renders
+    // through EGL on Mesa (unless SDL_VIDEODRIVER asks for another driver).
+    if (!options.screenshot.empty() || options.bench_frames) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!options.screenshot.empty()) {
+        settings.screenshot = options.screenshot;
+        if (!settings.frames) settings.frames = 1;
+    }
+    if (options.bench_frames) {
+        settings.bench = true;
+        settings.frames = options.bench_frames;
+    }
 
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
