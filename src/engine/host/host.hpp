@@ -64,8 +64,13 @@ public:
     gfx::render_target& camera_image() { return m_frame->camera_image(); }
     ui::ui_system& ui() { return *m_ui; }
 
-    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0 (1 when
-    // the screenshot could not be written).
+    // A frame whose update, routines or render throws is logged and the game goes on; this many
+    // failing frames in a row end the game through the quit path.
+    static constexpr int max_failing_frames = 100;
+
+    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0, or 1
+    // when the game ended on failing frames, the quit itself failed or the screenshot could not
+    // be written.
     int run();
 
 private:
