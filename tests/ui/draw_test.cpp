@@ -210,3 +210,37 @@ TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)
 
 } // namespace
 } // namespace ui_test
+
+#include "engine/ui/fades.hpp"
+
+namespace ui_test {
+namespace {
+
+TEST_F(draw_test, group_fades_run_replace_each_other_and_end_with_their_object)
+{
+    scene::object& panel = box("Panel", nullptr, {0, 0}, {100, 100});
+    auto& group = panel.add_component<ui::canvas_group>();
+    bool done = false;
+    ui::fade_alpha(group, 0.0f, 0.5f, false, [&] { done = true; });
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.5f, 1e-4);
+    draw();
+    EXPECT_EQ(list.vertices[0].color.a, 128);
+    // A new fade takes over from where the group is; the old one never completes.
+    ui::fade_alpha(group, 1.0f, 0.5f);
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.75f, 1e-4);
+    w.tick(0.5f);
+    EXPECT_NEAR(group.alpha, 1.0f, 1e-4);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(ui::stop_fade(group));
+
+    ui::fade_alpha(group, 0.0f, 1.0f);
+    w.destroy(panel);
+    w.tick(0.5f); // the fade ended with its object: nothing touches freed memory
+    EXPECT_EQ(w.tween_count(), 0u);
+    w.end_frame();
+}
+
+} // namespace
+} // namespace ui_test
