@@ -43,6 +43,27 @@ void effects_frame(benchmark::State& state)
 }
 BENCHMARK(effects_frame);
 
+// Switching between the menu and the game track once both are decoded (the first switch preloads).
+void switch_music_track(benchmark::State& state)
+{
+    test_clips::temporary_directory resources;
+    resources.write("music/ambient_menu.ogg", test_clips::ogg_bytes(60, 44100, 2));
+    resources.write("music/ambient_game.ogg", test_clips::ogg_bytes(45, 44100, 2));
+    engine::res::set_root(resources.path());
+    engine::audio::clear_clip_cache();
+    engine::audio::open(engine::audio::backend_kind::null);
+    endfall::sounds::reset();
+    endfall::sounds::play_ambient_music(endfall::sounds::music_name::menu);
+    engine::audio::wait_for_preloads();
+    for (auto _ : state) {
+        endfall::sounds::play_ambient_music(endfall::sounds::music_name::game);
+        endfall::sounds::play_ambient_music(endfall::sounds::music_name::menu);
+    }
+    endfall::sounds::reset();
+    engine::audio::clear_clip_cache();
+}
+BENCHMARK(switch_music_track)->Unit(benchmark::kMicrosecond);
+
 void record_event(benchmark::State& state)
 {
     test_clips::temporary_directory data;

@@ -27,6 +27,10 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
     RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${game} --frames 120)
+  # No sound device: the window still opens and plays silently, with exactly one warning.
+  endfall_smoke(no_sound_device EXIT 0 LOGGED FAIL "${no_errors}|no sound device.*no sound device"
+    PASS "warning: audio: no sound device.*quit after 30 updates"
+    RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=no_such_driver ${game} --frames 30)
 endif()
 # SIGTERM (as from a desktop session ending) quits through the same path as closing the window.
 find_program(TIMEOUT timeout)
@@ -44,3 +48,13 @@ add_test(NAME smoke_damaged_start COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${CMAKE_CU
   -DGAME=${game} -P ${CMAKE_CURRENT_SOURCE_DIR}/damaged_start.cmake)
 set_tests_properties(smoke_damaged_start PROPERTIES LABELS smoke
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# A window template drawn alone through the offscreen GL backend, in both languages; bad names and
+# missing templates fail with a message.
+foreach(lang en ru)
+  endfall_smoke(template_${lang} EXIT 0 FAIL "${no_errors}" PASS "template \"new_game_warning\" written to [^\n]*template_${lang}.png"
+    RUN ${game} --template new_game_warning --lang ${lang} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_${lang}.png)
+endforeach()
+endfall_smoke(template_bad_name EXIT 2 PASS "--template: \"../x\" is not a template name"
+  RUN ${game} --template ../x --screenshot x.png)
+endfall_smoke(template_missing EXIT 1 PASS "ui/no_such_window.xml: missing resource"
+  RUN ${game} --template no_such_window --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/missing.png)

@@ -2,6 +2,9 @@
 #include "app/application_data.hpp"
 
 #include "core/localization.hpp"
+#include "model/scenario.hpp"
+
+#include <algorithm>
 
 namespace endfall {
 
@@ -77,6 +80,20 @@ bool application_data::submit_record(const std::string& scenario_name, int diffi
     }
     records.push_back(record{days, difficulty_level, scenario_name});
     return true;
+}
+
+std::optional<std::string> application_data::open_next_scenario(const scenarios& catalogue, const std::string& won)
+{
+    const auto& list = catalogue.m_scenarios;
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        if (list[i].name != won) continue;
+        const std::string next = list[i + 1].name.value_or("");
+        if (std::find(unlocked_scenarios.begin(), unlocked_scenarios.end(), next) != unlocked_scenarios.end())
+            return std::nullopt;
+        unlocked_scenarios.push_back(next);
+        return next;
+    }
+    return std::nullopt;
 }
 
 } // namespace endfall

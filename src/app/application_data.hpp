@@ -5,10 +5,13 @@
 #include "core/binding.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace endfall {
+
+struct scenarios;
 
 struct application_data {
     struct record {
@@ -46,6 +49,9 @@ struct application_data {
     const record* find_record(const std::string& scenario_name, int difficulty_level) const;
     // Keeps the fewer days: replaces a slower record or creates one; returns whether anything changed.
     bool submit_record(const std::string& scenario_name, int difficulty_level, float days);
+    // After a clean win of `won`: the catalogue entry after it joins unlocked_scenarios unless it is
+    // there already; returns its name, or nothing when no scenario was newly opened.
+    std::optional<std::string> open_next_scenario(const scenarios& catalogue, const std::string& won);
 };
 
 } // namespace endfall

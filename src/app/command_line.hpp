@@ -30,7 +30,8 @@ struct command_line {
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
     std::string template_name;            // --template: render this window template alone
-    std::filesystem::path screenshot;     // --screenshot: the PNG it is written to
+    std::filesystem::path screenshot;     // --screenshot: the PNG the template or the last frame goes to
+    std::optional<std::int64_t> bench_frames; // --bench-frames: time this many frames and print the table
     std::optional<int> language;          // --lang en|ru: 0 English, 1 Russian
     // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
     std::optional<std::string> simulate;

@@ -1,42 +1,46 @@
-// The sprites and sizes that the custom views draw with, set in the scene rather than in code.
-// The first one woken is `instance`; a later one gives way (its owner destroys its object).
+// The sprites and sizes that the custom views draw with: a component on a scene object, filled by
+// the scene file rather than in code. The first one woken is `instance`; a later one destroys its
+// own object, so a scene that is loaded twice keeps one.
 #pragma once
-#include <array>
+#include "engine/scene/component.hpp"
+
 #include <memory>
 
 namespace engine::gfx {
 struct sprite;
 }
+namespace engine::scene {
+class component_registry;
+}
 
 namespace endfall {
 
-struct game_config {
+class game_config : public engine::scene::component {
+public:
     using sprite_ref = std::shared_ptr<const engine::gfx::sprite>;
 
-    std::array<sprite_ref, 5> option{};   // option_1 … option_5: tree node frames
-    sprite_ref selection;                 // tree selection mark
-    sprite_ref circle_texture;            // tree nodes and planet view
-    sprite_ref square;                    // tree connections
-    sprite_ref lock_texture;              // locks of the tree
-    sprite_ref satellite_texture;         // planet satellites
-    std::array<sprite_ref, 5> lens_flare{};
-    std::array<float, 5> lens_flare_size{0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
-    sprite_ref sin_on_earth;
-    sprite_ref sin_behind_earth;
-    std::array<sprite_ref, 5> area_sprite{};
-
-    game_config() = default;
-    game_config(const game_config&) = delete;
-    game_config& operator=(const game_config&) = delete;
-    ~game_config();
-
-    // Becomes `instance` when there is none; false when another one already is (destroy this one).
-    bool wake();
+    sprite_ref option_1, option_2, option_3, option_4, option_5; // tree node frames
+    sprite_ref selection;                                        // tree selection mark
+    sprite_ref circle_texture;                                   // tree nodes and planet view
+    sprite_ref square;                                           // tree connections
+    sprite_ref lock_texture;                                     // locks of the tree
+    sprite_ref satellite_texture;                                // planet satellites
+    sprite_ref lens_flare_0, lens_flare_1, lens_flare_2, lens_flare_3, lens_flare_4;
+    float lens_flare_size_0 = 0.3f, lens_flare_size_1 = 0.3f, lens_flare_size_2 = 0.3f, lens_flare_size_3 = 0.3f,
+          lens_flare_size_4 = 0.3f;
+    sprite_ref sin_on_earth, sin_behind_earth; // carried; not drawn
+    sprite_ref area_sprite_0, area_sprite_1, area_sprite_2, area_sprite_3, area_sprite_4;
 
     static game_config* instance() { return s_instance; }
+
+    void wake() override;
+    void on_destroy() override;
 
 private:
     static game_config* s_instance;
 };
+
+// Registers "game_config" with every field above, by its name.
+void register_game_config(engine::scene::component_registry& reg);
 
 } // namespace endfall

@@ -14,6 +14,7 @@
 #include "engine/host/host.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
+#include "render/planet_scene.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
@@ -21,6 +22,7 @@
 #include "ui/ui_components.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -48,9 +50,12 @@ bool build_scene(engine::scene::world& world)
             return false;
         }
     }
+    endfall::build_planet_scene(world);
     if (!world.find_component<endfall::main>(true)) {
-        engine::scene::object* camera = world.find_including_inactive(main_camera_name);
-        (camera ? *camera : world.create(main_camera_name)).add_component<endfall::main>();
+        engine::scene::object* found = world.find_including_inactive(main_camera_name);
+        engine::scene::object& camera = found ? *found : world.create(main_camera_name);
+        if (!camera.get_component<engine::gfx::camera_component>()) camera.add_component<engine::gfx::camera_component>();
+        camera.add_component<endfall::main>();
     }
     return true;
 }
@@ -66,7 +71,13 @@ int run_game(const endfall::command_line& options)
         engine::log::error(error.what());
         return 1;
     }
-    if (!engine::log::open_file((data / "endfall.log").c_str()))
+    // The log is appended to across runs; past a megabyte the older part moves to endfall.log.old,
+    // so it never fills the disk and the last run before a crash is still there.
+    const std::filesystem::path log_file = data / "endfall.log";
+    std::error_code error;
+    if (std::filesystem::file_size(log_file, error) > 1024 * 1024 && !error)
+        std::filesystem::rename(log_file, data / "endfall.log.old", error);
+    if (!engine::log::open_file(log_file.c_str()))
         engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
     if (!options.resources.empty()) engine::res::set_root(options.resources);
 
@@ -75,9 +86,11 @@ int run_game(const endfall::command_line& options)
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       engine::res::root().string() + ", random seed " + std::to_string(seed));
 
-    if (!options.template_name.empty() || !options.screenshot.empty()) {
-        if (options.template_name.empty() || options.screenshot.empty()) {
-            engine::log::error("--template and --screenshot go together");
+    // The window framework's behaviours; the host adds the engine's own types at start.
+    endfall::register_ui_components(engine::scene::registry());
+    if (!options.template_name.empty()) {
+        if (options.screenshot.empty()) {
+            engine::log::error("--template needs --screenshot FILE.png");
             return 2;
         }
         endfall::template_screenshot request;
@@ -96,13 +109,22 @@ int run_game(const endfall::command_line& options)
     settings.fullscreen = options.fullscreen;
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
+    // Screenshots and frame timing need no window on the screen: SDL's offscreen driver renders
+    // through EGL on Mesa (unless SDL_VIDEODRIVER asks for another driver).
+    if (!options.screenshot.empty() || options.bench_frames) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!options.screenshot.empty()) {
+        settings.screenshot = options.screenshot;
+        if (!settings.frames) settings.frames = 1;
+    }
+    if (options.bench_frames) {
+        settings.bench = true;
+        settings.frames = options.bench_frames;
+    }
 
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
     endfall::services::configure(services);
-    // Every new window gives its buttons the click sound, found by this registered name.
-    endfall::register_sound_components(engine::scene::registry());
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
     engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);

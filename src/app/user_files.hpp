@@ -50,7 +50,8 @@ struct user_files {
     // Removes the saved play-through (after a win, or when progress is erased); false when it fails.
     static bool delete_saved_game(const std::filesystem::path& path);
 
-    // The files moved aside since the last call, for the start menu to tell the player once.
+    // The files moved aside since the last call, for the start menu to tell the player once (the
+    // texts "DAMAGED_PROGRESS_MOVED" and "DAMAGED_SAVE_MOVED", with {0} the new file name).
     static std::vector<moved_file> take_moved_files();
 };
 

@@ -24,12 +24,8 @@ screen_quad::screen_quad()
     m_mesh.set_triangles(triangles);
 }
 
-canvas::canvas()
+canvas::canvas() : m_positions(40000), m_uvs(40000), m_colors(40000), m_indices(60000)
 {
-    m_positions.reserve(40000);
-    m_uvs.reserve(40000);
-    m_colors.reserve(40000);
-    m_indices.reserve(60000);
     mesh.set_dynamic(true);
     m_textured_quad_shader = engine::gfx::find_shader("canvas/screen_quad_shader");
     m_textured_quad_material = std::make_shared<engine::gfx::material>(m_textured_quad_shader);
@@ -43,39 +39,19 @@ void canvas::begin_quad(const texture_ref& texture)
     }
 }
 
-void canvas::add_quad_indices()
-{
-    const auto n = static_cast<std::uint32_t>(m_positions.size());
-    const std::uint32_t quad[6] = {n, n + 1, n + 2, n, n + 2, n + 3};
-    m_indices.insert(m_indices.end(), quad, quad + 6);
-}
 
-void canvas::add_quad_uvs(float u_start, float v_start, float u_size, float v_size)
-{
-    const glm::vec2 uv[4] = {{u_start, v_start},
-                             {u_start, v_start + v_size},
-                             {u_start + u_size, v_start + v_size},
-                             {u_start + u_size, v_start}};
-    m_uvs.insert(m_uvs.end(), uv, uv + 4);
-}
 
-void canvas::add_quad_colors(const glm::vec4& color)
-{
-    const color32 c = color32::from(color);
-    const color32 four[4] = {c, c, c, c};
-    m_colors.insert(m_colors.end(), four, four + 4);
-}
 
 void canvas::render_quad(glm::vec2 position, glm::vec2 size, const texture_ref& texture, const glm::vec4& color,
                          float z, float u_start, float v_start, float u_size, float v_size)
 {
     begin_quad(texture);
     add_quad_indices();
-    const glm::vec3 corners[4] = {{position.x, position.y, z},
-                                  {position.x, position.y + size.y, z},
-                                  {position.x + size.x, position.y + size.y, z},
-                                  {position.x + size.x, position.y, z}};
-    m_positions.insert(m_positions.end(), corners, corners + 4);
+    glm::vec3* p = m_positions.extend(4);
+    p[0] = {position.x, position.y, z};
+    p[1] = {position.x, position.y + size.y, z};
+    p[2] = {position.x + size.x, position.y + size.y, z};
+    p[3] = {position.x + size.x, position.y, z};
     add_quad_uvs(u_start, v_start, u_size, v_size);
     add_quad_colors(color);
 }
@@ -98,9 +74,11 @@ void canvas::render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::
     const glm::vec2 p(d.y, -d.x);
     const glm::vec2 across = p * (size.x * 0.5f), along = d * (size.y * 0.5f);
     // Unit corners (0,0), (0,1), (1,1), (1,0): position + p (cx - 0.5) size.x + d (cy - 0.5) size.y.
-    const glm::vec2 corners[4] = {position - across - along, position - across + along, position + across + along,
-                                  position + across - along};
-    for (const glm::vec2& c : corners) m_positions.emplace_back(c, z);
+    glm::vec3* corner = m_positions.extend(4);
+    corner[0] = glm::vec3(position - across - along, z);
+    corner[1] = glm::vec3(position - across + along, z);
+    corner[2] = glm::vec3(position + across + along, z);
+    corner[3] = glm::vec3(position + across - along, z);
     add_quad_uvs(u_start, v_start, u_size, v_size);
     add_quad_colors(color);
 }

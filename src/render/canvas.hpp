@@ -8,11 +8,11 @@
 #include "engine/gfx/mesh.hpp"
 #include "engine/gfx/sprite_sheet.hpp"
 #include "engine/gfx/texture.hpp"
+#include "render/quad_list.hpp"
 
 #include <glm/glm.hpp>
 
 #include <memory>
-#include <vector>
 
 namespace endfall {
 
@@ -63,16 +63,45 @@ public:
     screen_quad m_quad_geometry;
     std::shared_ptr<engine::gfx::material> m_textured_quad_material;
     std::shared_ptr<engine::gfx::shader> m_textured_quad_shader;
-    std::vector<glm::vec3> m_positions;
-    std::vector<glm::vec2> m_uvs;
+    quad_list<glm::vec3> m_positions;
+    quad_list<glm::vec2> m_uvs;
     // Colours are kept as four bytes each (what the vertex buffer carries); packing saturates.
-    std::vector<engine::gfx::color32> m_colors;
-    std::vector<std::uint32_t> m_indices;
+    quad_list<engine::gfx::color32> m_colors;
+    quad_list<std::uint32_t> m_indices;
     engine::gfx::mesh mesh;
     texture_ref m_current_texture;
 
 private:
     void begin_quad(const texture_ref& texture);
 };
+
+// The steps of every batched quad, here so that they inline into it.
+inline void canvas::add_quad_indices()
+{
+    const auto n = static_cast<std::uint32_t>(m_positions.size());
+    std::uint32_t* i = m_indices.extend(6);
+    i[0] = n;
+    i[1] = n + 1;
+    i[2] = n + 2;
+    i[3] = n;
+    i[4] = n + 2;
+    i[5] = n + 3;
+}
+
+inline void canvas::add_quad_uvs(float u_start, float v_start, float u_size, float v_size)
+{
+    glm::vec2* uv = m_uvs.extend(4);
+    uv[0] = {u_start, v_start};
+    uv[1] = {u_start, v_start + v_size};
+    uv[2] = {u_start + u_size, v_start + v_size};
+    uv[3] = {u_start + u_size, v_start};
+}
+
+inline void canvas::add_quad_colors(const glm::vec4& color)
+{
+    const engine::gfx::color32 c = engine::gfx::color32::from(color);
+    engine::gfx::color32* out = m_colors.extend(4);
+    out[0] = out[1] = out[2] = out[3] = c;
+}
 
 } // namespace endfall

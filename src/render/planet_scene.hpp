@@ -1,6 +1,8 @@
-// The planet screen's scene objects built in code: "Main Camera", "Stars", "Planet", "Atmosphere"
-// and "Sun", as resources/scene.xml lays them out. Used where no scene file is read (the render
-// tests, the benchmarks, the planet preview of --screenshot).
+// The planet screen's scene objects: "Main Camera", "Stars", "Planet", "Atmosphere" and "Sun".
+// The scene file places them; what it leaves out is filled in here: a missing object is made (with
+// the planet screen's start pose, scale or position), and an object without its graphics component
+// gets the one below (camera; mesh renderer with mesh, shader and textures; collider; light).
+// So the scene file may give only names and poses, and the tests and benchmarks need no file.
 #pragma once
 
 namespace engine::scene {

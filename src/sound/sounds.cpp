@@ -94,6 +94,9 @@ void sounds::play_ambient_music(music_name name)
     if (path.empty()) return;
     m_music->set_clip(engine::audio::load_clip(path));
     if (m_music->get_clip()) m_music->play();
+    // The game switches between these two; decoding a track takes tens of milliseconds, so both
+    // are decoded once, off the main thread, and kept.
+    for (music_name track : {music_name::menu, music_name::game}) engine::audio::preload_clip(music_path(track));
 }
 
 void sounds::stop_ambient_music() { m_music.reset(); }

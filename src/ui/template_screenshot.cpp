@@ -45,8 +45,7 @@ int render_template_screenshot(const template_screenshot& request)
         engine::log::error(std::string("--lang: the texts cannot be read: ") + e.what());
         return 1;
     }
-    if (!engine::scene::registry().find("animator"))
-        engine::scene::register_components(engine::scene::registry());
+    engine::scene::register_components(engine::scene::registry());
     register_ui_components(engine::scene::registry());
     engine::scene::world w;
     w.make_current();

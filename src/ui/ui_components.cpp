@@ -1,6 +1,7 @@
 // Registrations of the window framework's behaviours.
 #include "ui/ui_components.hpp"
 
+#include "app/game_config.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/components.hpp"
 #include "ui/click_filter_ui.hpp"
@@ -34,6 +35,8 @@ void register_ui_components(engine::scene::component_registry& reg)
         .field("pressed_color", &button_text_color_helper::pressed_color)
         .field("highlighted_color", &button_text_color_helper::highlighted_color)
         .field("disabled_color", &button_text_color_helper::disabled_color);
+    reg.add<button_animation_helper>("button_animation_helper");
+    reg.add<appearing_animation_helper>("appearing_animation_helper");
     reg.add<preferred_size_text_helper>("preferred_size_text_helper");
     reg.add<adaptive_rect>("adaptive_rect");
     reg.add<full_screen_sprite_helper>("full_screen_sprite_helper");
@@ -44,6 +47,7 @@ void register_ui_components(engine::scene::component_registry& reg)
     reg.add<camera_rotation>("camera_rotation").field("rotSpeed", &camera_rotation::rotSpeed);
     reg.add<planet_rotation>("planet_rotation");
     register_localization_components(reg);
+    register_game_config(reg);
 }
 
 } // namespace endfall

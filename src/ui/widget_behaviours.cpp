@@ -91,6 +91,20 @@ void full_screen_sprite_helper::wake()
     owner().set_local_scale(glm::vec3(screen.y / screen.x, 1.0f, 0.0f));
 }
 
+void button_animation_helper::start() { m_animator = owner().get_component<engine::scene::animator>(); }
+
+void button_animation_helper::fire(std::string_view trigger)
+{
+    if (auto* a = m_animator.get())
+        a->set_trigger(trigger);
+}
+
+void appearing_animation_helper::start()
+{
+    if (auto* a = owner().get_component<engine::scene::animator>())
+        a->set_trigger("up");
+}
+
 void delayed_helper::start()
 {
     if (engine::scene::object* d = m_delayed.get())

@@ -3,6 +3,7 @@
 // safe area, showing an object after a delay, stretching a full-screen picture.
 #pragma once
 #include "engine/gfx/sprite_sheet.hpp"
+#include "engine/scene/animator.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/handle.hpp"
 #include "engine/ui/event_system.hpp"
@@ -109,6 +110,27 @@ public:
 class full_screen_sprite_helper : public engine::scene::behaviour {
 public:
     void wake() override;
+};
+
+// Fires the object's animation trigger "down" on pointer down and "up" on pointer up.
+class button_animation_helper : public engine::scene::behaviour,
+                                public engine::ui::pointer_down_handler,
+                                public engine::ui::pointer_up_handler {
+public:
+    engine::scene::handle<engine::scene::animator> m_animator;
+
+    void start() override;
+    void on_pointer_down(engine::ui::pointer_event&) override { fire("down"); }
+    void on_pointer_up(engine::ui::pointer_event&) override { fire("up"); }
+
+private:
+    void fire(std::string_view trigger);
+};
+
+// Fires the trigger "up" of the object's animation controller at start (an appear animation).
+class appearing_animation_helper : public engine::scene::behaviour {
+public:
+    void start() override;
 };
 
 // Hides m_delayed at start and shows it m_seconds of game time later, once.

@@ -115,4 +115,33 @@ TEST_F(clip_loading, missing_damaged_and_unsafe_paths_give_none_with_one_warning
     EXPECT_EQ(log.count("sounds/broken: not an Ogg Vorbis stream"), 1u);
 }
 
+TEST_F(clip_loading, a_preloaded_clip_is_the_one_later_loads_get_and_stays)
+{
+    m_resources.write("music/long.ogg", test_clips::ogg_bytes(8.0)); // over the always-kept size
+    std::weak_ptr<const clip> first = load_clip("music/long");
+    EXPECT_TRUE(first.expired()); // nobody holds it: not kept
+
+    preload_clip("music/long");
+    preload_clip("music/long"); // a second preload of the same path is nothing
+    std::weak_ptr<const clip> preloaded = load_clip("music/long"); // waits for the worker if need be
+    EXPECT_FALSE(preloaded.expired()); // kept for the run
+    EXPECT_NEAR(preloaded.lock()->duration(), 8.0, 0.01);
+    EXPECT_EQ(load_clip("music/long"), preloaded.lock());
+    // A clip a source already holds is kept as it is, not decoded again.
+    const clip_ptr held = load_clip("sounds/tune");
+    preload_clip("sounds/tune");
+    EXPECT_EQ(load_clip("sounds/tune"), held);
+}
+
+TEST_F(clip_loading, a_preload_of_a_missing_clip_warns_once_and_gives_none)
+{
+    test_clips::captured_log log;
+    preload_clip("music/absent");
+    wait_for_preloads();
+    EXPECT_FALSE(load_clip("music/absent"));
+    preload_clip("music/absent");
+    EXPECT_FALSE(load_clip("music/absent"));
+    EXPECT_EQ(log.count("missing resource: music/absent"), 1u) << log.text();
+}
+
 } // namespace

@@ -131,7 +131,8 @@ TEST(shipped_table, every_key_the_game_looks_up)
     std::vector<std::string> required = {
         "BEST_RESULT_IS", "COMPLETED_ON", "YEARS", "MONTHS", "HUMANITY_SAVED", "KILL_SPEED_UNITS", "ACHIEVEMENTS",
         "ACHIEVEMENTS_WINDOW_MESSAGE", "DIFFICULTY_EASY", "DIFFICULTY_MEDIUM", "DIFFICULTY_HARD", "ENABLED", "DISABLED",
-        "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE",
+        "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED",
+        "TUTORIAL_MESSAGE_0", "TUTORIAL_MESSAGE_1", "TUTORIAL_MESSAGE_2",
     };
     for (const char* id : {"NOWADAYS", "MYSTIC", "FUTURE", "PAST"}) {
         required.push_back(id);

@@ -10,6 +10,11 @@
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/res/resources.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/scene/template_reader.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/components.hpp"
 #include "model/scenario.hpp"
 
 #include <gtest/gtest.h>
@@ -163,15 +168,25 @@ TEST(adjustment, shipped_values_and_a_missing_resource)
     engine::res::set_root(std::getenv("ENDFALL_RESOURCES"));
 }
 
-TEST(game_config, the_first_woken_is_the_instance)
+TEST(game_config, the_first_woken_is_the_instance_and_a_later_one_gives_way)
 {
+    engine::ui::register_components(engine::scene::registry());
+    endfall::register_game_config(engine::scene::registry());
     {
-        endfall::game_config first;
-        endfall::game_config second;
-        EXPECT_TRUE(first.wake());
-        EXPECT_FALSE(second.wake());
-        EXPECT_EQ(endfall::game_config::instance(), &first);
-        EXPECT_FLOAT_EQ(first.lens_flare_size[4], 0.3f);
+        engine::scene::world w;
+        auto& first = engine::scene::read_template(
+            w, R"(<object name="Config"><game_config lens_flare_size_2="0.7"/></object>)", "config", nullptr);
+        auto* config = first.get_component<endfall::game_config>();
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(endfall::game_config::instance(), config);
+        EXPECT_FLOAT_EQ(config->lens_flare_size_2, 0.7f);
+        EXPECT_FLOAT_EQ(config->lens_flare_size_4, 0.3f);
+
+        auto& second = engine::scene::read_template(w, R"(<object name="Config2"><game_config/></object>)", "config", nullptr);
+        EXPECT_TRUE(second.destroyed()) << "the later one destroys its own object";
+        EXPECT_EQ(endfall::game_config::instance(), config);
+        w.destroy_all();
+        w.end_frame();
     }
     EXPECT_EQ(endfall::game_config::instance(), nullptr);
 }
@@ -325,4 +340,20 @@ TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
     EXPECT_TRUE(user_files::delete_saved_game(game_path));
     EXPECT_FALSE(std::filesystem::exists(game_path));
     EXPECT_TRUE(user_files::delete_saved_game(game_path)) << "nothing to delete is no failure";
+}
+
+TEST_F(damaged_files, a_clean_win_opens_the_next_scenario_once)
+{
+    for (const char* name : {"future", "past"}) {
+        endfall::scenario s;
+        s.name = name;
+        m_catalogue.m_scenarios.push_back(s);
+    }
+    auto progress = application_data::fresh("nowadays", "en");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), "mystic");
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "nowadays"), std::nullopt) << "already open";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "past"), std::nullopt) << "the last has no successor";
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "atlantis"), std::nullopt);
+    EXPECT_EQ(progress.open_next_scenario(m_catalogue, "future"), "past");
+    EXPECT_EQ(progress.unlocked_scenarios, (std::vector<std::string>{"nowadays", "mystic", "past"}));
 }

@@ -39,7 +39,7 @@ TEST_F(canvas_test, a_quad_has_the_documented_vertices_uvs_and_indices)
     }
     m_canvas.render_quad({0, 0}, {1, 1}, m_a, glm::vec4(1), 0);
     const std::vector<std::uint32_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    EXPECT_EQ(m_canvas.m_indices, expected);
+    EXPECT_EQ(std::vector<std::uint32_t>(m_canvas.m_indices.begin(), m_canvas.m_indices.end()), expected);
 }
 
 TEST_F(canvas_test, oriented_quads_normalise_their_direction)

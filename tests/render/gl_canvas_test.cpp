@@ -28,12 +28,14 @@ std::shared_ptr<texture> white()
     return std::make_shared<texture>(std::move(picture), texture_options{}, "white");
 }
 
-class gl_canvas : public testing::Test {
+// Every case runs on OpenGL 3.3 core and on OpenGL ES 3.0 (the shaders get each one's header).
+class gl_canvas : public testing::TestWithParam<gl::api> {
 protected:
     void SetUp() override
     {
-        m_window = gl::offscreen_window::open({64, 64});
+        m_window = gl::offscreen_window::open({64, 64}, GetParam());
         ASSERT_TRUE(m_window) << "no offscreen GL context (SDL_VIDEODRIVER=offscreen, Mesa EGL)";
+        ASSERT_EQ(gl::api_of(m_window->renderer()), GetParam());
         m_canvas = std::make_unique<endfall::canvas>();
         renderer& r = m_window->renderer();
         r.set_target(&m_target);
@@ -53,7 +55,7 @@ protected:
     std::unique_ptr<endfall::canvas> m_canvas;
 };
 
-TEST_F(gl_canvas, circle_clip_shows_a_disc_centred_in_each_quad)
+TEST_P(gl_canvas, circle_clip_shows_a_disc_centred_in_each_quad)
 {
     m_canvas->render_quad({0, 0}, {0.5f, 1}, white(), {1, 0, 0, 1}, 0); // left half: a quad 32 x 64 pixels
     m_canvas->flush(true, true);
@@ -70,7 +72,7 @@ TEST_F(gl_canvas, circle_clip_shows_a_disc_centred_in_each_quad)
     EXPECT_NEAR(red, 2048 * 0.785, 40);
 }
 
-TEST_F(gl_canvas, without_circle_clip_the_whole_quad_shows)
+TEST_P(gl_canvas, without_circle_clip_the_whole_quad_shows)
 {
     m_canvas->render_quad({0, 0}, {0.5f, 1}, white(), {1, 0, 0, 1}, 0);
     m_canvas->flush(true, false);
@@ -80,7 +82,7 @@ TEST_F(gl_canvas, without_circle_clip_the_whole_quad_shows)
     EXPECT_EQ(at(picture, 32, 0).r, 0);
 }
 
-TEST_F(gl_canvas, alpha_above_one_is_opaque_and_alpha_below_blends)
+TEST_P(gl_canvas, alpha_above_one_is_opaque_and_alpha_below_blends)
 {
     const auto paper = white(); // one texture: one batch, drawn by the flush below
     m_canvas->render_quad({0, 0}, {1, 1}, paper, {1, 0, 0, 1}, 0);
@@ -94,7 +96,7 @@ TEST_F(gl_canvas, alpha_above_one_is_opaque_and_alpha_below_blends)
     EXPECT_NEAR(half.g, 128, 2);
 }
 
-TEST_F(gl_canvas, pictures_keep_their_top_up)
+TEST_P(gl_canvas, pictures_keep_their_top_up)
 {
     m_canvas->render_quad({0, 0}, {1, 1}, two_bands(), glm::vec4(1), 0);
     m_canvas->flush(true, false);
@@ -104,7 +106,7 @@ TEST_F(gl_canvas, pictures_keep_their_top_up)
     EXPECT_EQ(picture.pixel(32, 0)[0], 255); // read-back gives the top row first
 }
 
-TEST_F(gl_canvas, world_space_goes_through_the_camera)
+TEST_P(gl_canvas, world_space_goes_through_the_camera)
 {
     camera cam;
     cam.m_orthographic = true;
@@ -122,7 +124,7 @@ TEST_F(gl_canvas, world_space_goes_through_the_camera)
     m_window->renderer().set_camera(nullptr);
 }
 
-TEST_F(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
+TEST_P(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
 {
     auto broken = std::make_shared<shader>("broken", "void main() { this is not glsl }", "void main() {}", render_state{});
     material m(broken);
@@ -134,5 +136,8 @@ TEST_F(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
     EXPECT_EQ(at(picture, 48, 48), glm::ivec4(255, 0, 255, 255));
     EXPECT_EQ(at(picture, 16, 16), glm::ivec4(0, 0, 0, 255));
 }
+
+INSTANTIATE_TEST_SUITE_P(apis, gl_canvas, testing::Values(gl::api::core_3_3, gl::api::es_3_0),
+                         [](const auto& info) { return info.param == gl::api::es_3_0 ? "es_3_0" : "core_3_3"; });
 
 } // namespace

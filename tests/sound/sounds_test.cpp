@@ -137,6 +137,17 @@ TEST_F(sound_player, music_loops_on_one_source_and_restarts_when_asked_again)
     EXPECT_EQ(engine::audio::playing_count(), 1u);
 }
 
+TEST_F(sound_player, starting_music_keeps_both_game_tracks_decoded)
+{
+    m_resources.write("music/ambient_game.wav", test_clips::wav_bytes(20.0, 44100, 2)); // too long to be kept on its own
+    engine::audio::clear_clip_cache();
+    sounds::play_ambient_music(music_name::menu);
+    const std::weak_ptr<const engine::audio::clip> game_track = engine::audio::load_clip("music/ambient_game");
+    EXPECT_FALSE(game_track.expired()); // kept although nothing plays it
+    sounds::play_ambient_music(music_name::game);
+    EXPECT_EQ(sounds::music()->get_clip(), game_track.lock());
+}
+
 TEST_F(sound_player, a_missing_or_unknown_track_leaves_the_source_silent)
 {
     for (music_name name : {music_name::intro, music_name(3)}) {

@@ -3,6 +3,7 @@
 #include "ui_fixture.hpp"
 
 #include "engine/gfx/null_renderer.hpp"
+#include "engine/res/resources.hpp"
 #include "engine/ui/draw_pass.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -158,6 +159,30 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
         EXPECT_LE(v.position.x, 940);
         EXPECT_LE(v.position.y, 1060 + 1);
     }
+}
+
+TEST_F(draw_test, texts_drawn_before_their_atlas_grows_still_point_at_their_glyphs)
+{
+    // A fresh font, so its atlas starts small and grows during this pass.
+    auto face = ui::font::from_memory(engine::res::read("fonts/PTSans/PTC75F", {".ttf"}), "fresh");
+    scene::object& small = rect("Small", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 800}, {1000, 100});
+    auto& first = small.add_component<ui::text>();
+    first.face = face;
+    first.font_size = 30;
+    first.value = "Q";
+    scene::object& big = rect("Big", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto& second = big.add_component<ui::text>();
+    second.face = face;
+    second.font_size = 128;
+    second.value = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ";
+    const int height_before = face->atlas().height;
+    draw();
+    ASSERT_GT(face->atlas().height, height_before);
+    // The first quad is the "Q": its texture rectangle is where the atlas holds the glyph.
+    const ui::atlas_glyph& q = face->raster(face->glyph_index(U'Q'), 30);
+    const float aw = static_cast<float>(face->atlas().width), ah = static_cast<float>(face->atlas().height);
+    EXPECT_NEAR(list.vertices[1].uv.x * aw, static_cast<float>(q.x), 1e-2);
+    EXPECT_NEAR((1.0f - list.vertices[1].uv.y) * ah, static_cast<float>(q.y), 1e-2);
 }
 
 TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)

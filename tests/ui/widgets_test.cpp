@@ -70,6 +70,42 @@ TEST_F(widgets_test, an_on_off_button_shows_the_text_and_sprite_of_its_state)
     endfall::localization::reset();
 }
 
+TEST_F(widgets_test, pointer_presses_and_appearing_fire_animation_triggers)
+{
+    auto make_animator = [](scene::object& o) -> scene::animator& {
+        auto& a = o.add_component<scene::animator>();
+        for (const char* clip : {"press", "release"})
+            a.clips.push_back({clip, 0.1f, false, "", {{"", "scale", {{0.0f, {1, 1, 1}}, {0.1f, {0.9f, 0.9f, 0.9f}}}}}});
+        a.triggers = {{"down", "press"}, {"up", "release"}};
+        return a;
+    };
+    scene::object& o = box("Play", nullptr, {0, 0}, {200, 100});
+    auto& a = make_animator(o);
+    o.add_component<endfall::button_animation_helper>();
+    w.tick(0.016f);
+    ui::event_system events(w);
+    events.pointer_down(0, {540, 960});
+    ASSERT_NE(a.current_clip(), nullptr);
+    EXPECT_EQ(a.current_clip()->name, "press");
+    events.pointer_up(0, {540, 960});
+    EXPECT_EQ(a.current_clip()->name, "release");
+
+    // Without a controller presses do nothing.
+    scene::object& plain = box("Plain", nullptr, {0, 300}, {200, 100});
+    plain.add_component<endfall::button_animation_helper>();
+    w.tick(0.016f);
+    events.pointer_down(0, {540, 1260});
+    events.pointer_up(0, {540, 1260});
+
+    scene::object& shown = box("Shown", nullptr, {0, -300}, {200, 100});
+    auto& b = make_animator(shown);
+    shown.add_component<endfall::appearing_animation_helper>();
+    EXPECT_EQ(b.current_clip(), nullptr);
+    w.tick(0.016f);
+    ASSERT_NE(b.current_clip(), nullptr);
+    EXPECT_EQ(b.current_clip()->name, "release");
+}
+
 TEST_F(widgets_test, children_of_a_button_grey_out_with_it)
 {
     scene::object& o = box("Play", nullptr, {0, 0}, {200, 100});

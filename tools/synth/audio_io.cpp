@@ -204,6 +204,20 @@ measures measure(const buffer& b) {
     m.peak_db = to_db(peak);
     m.rms_db = to_db(std::sqrt(sum / (2.0 * n)));
     m.dc_db = to_db(std::fabs(mean / (2.0 * n)));
+    svf below(svf::low), above(svf::high);
+    double low = 0, high = 0, all = 0;
+    for (int i = 0; i < n; ++i) {
+        const float x = (b.l[i] + b.r[i]) * 0.5f;
+        const float lo = below.next(x, 250), hi = above.next(x, 2500);
+        low += lo * lo;
+        high += hi * hi;
+        all += x * x;
+    }
+    if (all > 0) {
+        m.low = static_cast<float>(std::min(1.0, low / all));
+        m.high = static_cast<float>(std::min(1.0, high / all));
+        m.mid = std::max(0.f, 1 - m.low - m.high);
+    }
     const int window = std::min(n, samples(0.4));
     double w = 0, loudest = 0;
     for (int i = 0; i < n; ++i) {
@@ -215,6 +229,12 @@ measures measure(const buffer& b) {
     const double typical = steps / (2.0 * (n - 1));
     const double jump = (std::fabs(b.l[0] - b.l[n - 1]) + std::fabs(b.r[0] - b.r[n - 1])) / 2;
     m.seam = typical > 0 ? static_cast<float>(jump / typical) : 0.f;
+    std::vector<float> all_steps;
+    all_steps.reserve(static_cast<size_t>(n - 1));
+    for (int i = 1; i < n; ++i) all_steps.push_back((std::fabs(b.l[i] - b.l[i - 1]) + std::fabs(b.r[i] - b.r[i - 1])) / 2);
+    auto p99 = all_steps.begin() + static_cast<long>(all_steps.size() * 99 / 100);
+    std::nth_element(all_steps.begin(), p99, all_steps.end());
+    m.seam_p99 = *p99 > 0 ? static_cast<float>(jump / *p99) : 0.f;
     const int edge = std::min(n / 2, samples(0.005));
     double head = 0, tail = 0;
     for (int i = 0; i < edge; ++i) {

@@ -28,7 +28,7 @@ signal pad(const note& n) {
         const float t = t_of(i);
         float x = 0;
         for (int k = 0; k < 4; ++k) x += osc[k].next(hz * std::pow(2.f, detune[k] / 12.f) * (1 + 0.002f * std::sin(1.3f * t + k)));
-        x = x * 0.25f + 0.3f * sub.next(hz * 0.5f);
+        x = x * 0.25f + 0.12f * sub.next(hz * 0.5f);
         const float e = env.at(t, n.hold);
         const float cutoff = 350 + 900 * n.velocity * e + 200 * std::sin(0.4f * t);
         s[i] = lp.next(x, cutoff, 0.9f) * e * n.velocity;
@@ -113,13 +113,18 @@ signal bell(const note& n) {
     const float hz = note_hz(n.midi);
     const float decay = 1.2f + 2.0f * std::clamp(n.hold, 0.f, 2.f);
     signal s = make(decay * 3.5f);
-    oscillator carrier(wave::sine), mod(wave::sine), partial(wave::sine);
+    // Phase modulation (the carrier never runs backwards); high notes get a gentler index so that
+    // their sidebands stay below the Nyquist frequency.
+    const float soften = std::clamp(1200.f / hz, 0.2f, 1.f);
+    double pc = 0, pm = 0, pp = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
-        const float index = 3.5f * std::exp(-t / 0.5f) + 0.4f;
-        const float m = mod.next(hz * 3.5f) * index * hz * 3.5f;
-        float x = carrier.next(hz + m) * hit(t, 0.002f, decay);
-        x += 0.25f * partial.next(hz * 2.76f) * hit(t, 0.002f, decay * 0.4f);
+        const float index = (3.2f * std::exp(-t / 0.5f) + 0.5f) * soften;
+        float x = std::sin(two_pi * static_cast<float>(pc) + index * std::sin(two_pi * static_cast<float>(pm))) * hit(t, 0.002f, decay);
+        x += 0.25f * std::sin(two_pi * static_cast<float>(pp)) * hit(t, 0.002f, decay * 0.4f);
+        pc = std::fmod(pc + hz / rate, 1.0);
+        pm = std::fmod(pm + hz * 3.5 / rate, 1.0);
+        pp = std::fmod(pp + hz * 2.76 / rate, 1.0);
         s[i] = x * n.velocity * 0.6f;
     }
     return s;

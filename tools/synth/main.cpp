@@ -4,6 +4,7 @@
 //   synth render PATH OUT.wav|OUT.ogg       one sound of the list, e.g. "sounds/story_buy"
 //   synth to-wav IN.ogg OUT.wav             any sound file as WAV, to listen to
 //   synth measure FILE...                   peak, loudness and loop seam of sound files
+//   synth spectrogram FILE OUT.png          a picture of a sound file: spectrogram and envelope
 // The scores of the music are read from --scores DIR (default: this folder's music/).
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "synth/audio_io.hpp"
 #include "synth/sounds.hpp"
+#include "synth/spectrogram.hpp"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +26,15 @@ namespace {
 
 std::string row(const std::string& name, const synth::measures& m, bool loop) {
     char line[256];
-    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %6.2f", name.c_str(),
-                  m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
-                  loop ? m.seam : m.tail_db);
-    return line;
+    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %7.2f  low/mid/high %3.0f/%3.0f/%3.0f %%",
+                  name.c_str(), m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
+                  loop ? m.seam : m.tail_db, 100 * m.low, 100 * m.mid, 100 * m.high);
+    std::string out = line;
+    if (loop) {
+        std::snprintf(line, sizeof line, "  seam/p99 %.2f", m.seam_p99);
+        out += line;
+    }
+    return out;
 }
 
 const synth::sound_def& find(const std::vector<synth::sound_def>& all, const std::string& path) {
@@ -69,7 +76,7 @@ int render_all(const std::vector<synth::sound_def>& all, const fs::path& out, co
     if (!failure.empty()) throw std::runtime_error(failure);
     std::ostringstream table;
     table << "# " << all.size() << " sounds; dBFS; seam: last-to-first jump in typical sample steps; "
-          << "end: dB of the last 5 ms\n";
+          << "end: dB of the last 5 ms; energy below 250 Hz / to 2.5 kHz / above\n";
     for (const auto& r : rows) table << r << '\n';
     if (!report.empty()) {
         std::ofstream(report) << table.str();
@@ -106,11 +113,13 @@ int main(int argc, char** argv) {
             std::cout << row(s.path, synth::measure(b), s.loop) << '\n';
         } else if (command == "to-wav" && args.size() == 3) {
             synth::write_wav(args[2], synth::read_audio(args[1]), 2);
+        } else if (command == "spectrogram" && args.size() == 3) {
+            synth::write_spectrogram(synth::read_audio(args[1]), args[2]);
         } else if (command == "measure" && args.size() >= 2) {
             for (size_t i = 1; i < args.size(); ++i) std::cout << row(args[i], synth::measure(synth::read_audio(args[i])), true) << '\n';
         } else {
             std::cerr << "usage: synth list | render-all OUT [--report FILE] | render PATH OUT.wav | "
-                         "to-wav IN.ogg OUT.wav | measure FILE...   [--scores DIR]\n";
+                         "to-wav IN.ogg OUT.wav | measure FILE... | spectrogram FILE OUT.png   [--scores DIR]\n";
             return 2;
         }
     } catch (const std::exception& e) {

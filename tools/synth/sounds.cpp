@@ -150,13 +150,13 @@ buffer story_select() {
 
 buffer story_buy() {
     buffer b;
-    b.add(0, boom(n(33, 0.1f, 0.6f, 31)), 0.55f);
+    b.add(0, boom(n(33, 0.1f, 0.6f, 31)), 0.3f);
     b.add(0, brass(n(45, 0.35f, 0.8f)), 0.3f, -0.2f);
     b.add(0, brass(n(52, 0.35f, 0.8f)), 0.3f, 0.2f);
     const float arp[] = {57, 60, 64, 71, 76};
     for (int k = 0; k < 5; ++k) b.add(at(0.05f + 0.055f * k), bell(n(arp[k], 0.1f, 0.55f)), 0.35f, -0.5f + 0.25f * k);
     b.add(0, noise(0.25f, 32, svf::band, glide(3000, 600, 0.25f), 1.5f, decay(0.003f, 0.08f)), 0.25f);
-    return finish(b, 0.55f, 0.18f, -3);
+    return finish(b, 0.55f, 0.18f, -3, 2.5f);
 }
 
 buffer point_appeared() {
@@ -180,17 +180,17 @@ buffer point_gathered() {
 
 buffer sound_lose() {
     buffer b;
-    b.add(0, boom(n(28, 0.1f, 0.7f, 71)), 0.5f);
+    b.add(0, boom(n(28, 0.1f, 0.7f, 71)), 0.25f);
     for (float m : {45.f, 48.f, 52.f}) b.add(0, pad(n(m, 2.6f, 0.9f)), 0.35f);
     const float line[] = {76, 74, 72, 71, 69};
-    for (int k = 0; k < 5; ++k) b.add(at(0.3f + 0.5f * k), lead(n(line[k], k == 4 ? 1.2f : 0.42f, 0.7f)), 0.22f);
-    b.add(at(0.2f), rumble(3.2f, 72, 120, swell(0.6f, 3.2f, 1.4f)), 0.5f);
+    for (int k = 0; k < 5; ++k) b.add(at(0.3f + 0.5f * k), lead(n(line[k], k == 4 ? 1.2f : 0.42f, 0.7f)), 0.4f);
+    b.add(at(0.2f), rumble(3.2f, 72, 120, swell(0.6f, 3.2f, 1.4f)), 0.2f);
     return finish(b, 0.8f, 0.25f, -3);
 }
 
 buffer sound_victory() {
     buffer b;
-    b.add(0, boom(n(33, 0.1f, 0.8f, 81)), 0.55f);
+    b.add(0, boom(n(33, 0.1f, 0.8f, 81)), 0.3f);
     struct chord { float start, hold; std::vector<float> notes; };
     const chord chords[] = {{0.0f, 0.38f, {57, 60, 64}}, {0.45f, 0.38f, {53, 57, 60}},
                             {0.9f, 0.38f, {55, 59, 62}}, {1.35f, 2.1f, {57, 61, 64, 69}}};
@@ -200,7 +200,7 @@ buffer sound_victory() {
     for (float m : {45.f, 52.f}) b.add(at(1.35f), choir(n(m, 2.0f, 0.8f, 82)), 0.3f);
     const float melody[] = {76, 81, 83, 85};
     for (int k = 0; k < 4; ++k) b.add(at(0.45f * k), bell(n(melody[k], 0.2f, 0.6f)), 0.2f, 0.3f);
-    b.add(at(1.35f), boom(n(33, 0.1f, 0.5f, 83)), 0.35f);
+    b.add(at(1.35f), boom(n(33, 0.1f, 0.5f, 83)), 0.2f);
     return finish(b, 0.8f, 0.22f, -2);
 }
 
@@ -213,7 +213,7 @@ buffer sound_achievement() {
     b.add(0, pad(n(57, 0.6f, 0.7f)), 0.25f);
     b.resize(at(1.9f));
     echo(b, 0.18f, 0.35f, 0.3f, 4000);
-    return finish(b, 0.6f, 0.18f, -4);
+    return finish(b, 0.6f, 0.18f, -4, 3.f);
 }
 
 // ---- The escape begins (one per scenario) ----
@@ -225,9 +225,9 @@ buffer escape_sound(int scenario) {
         for (int k = 0; k < 2; ++k)
             b.add(at(0.15f * k), tone(3.2f, wave::triangle,
                                       [k](float t) { return 640 + 260 * std::sin(two_pi * (0.45f + 0.08f * k) * t - pi / 2) + 30 * k; },
-                                      swell(0.4f, 3.2f, 1.0f)), 0.16f, k ? 0.6f : -0.6f);
-        b.add(at(0.5f), rumble(3.0f, 101, 220, swell(1.5f, 3.0f, 0.8f)), 0.8f);
-        b.add(at(0.6f), noise(2.9f, 102, svf::low, glide(300, 2500, 2.5f), 0.8f, swell(1.6f, 2.9f, 0.7f)), 0.25f);
+                                      swell(0.4f, 3.2f, 1.0f)), 0.3f, k ? 0.6f : -0.6f);
+        b.add(at(0.5f), rumble(3.0f, 101, 220, swell(1.5f, 3.0f, 0.8f)), 0.3f);
+        b.add(at(0.6f), noise(2.9f, 102, svf::low, glide(300, 2500, 2.5f), 0.8f, swell(1.6f, 2.9f, 0.7f)), 0.4f);
         break;
     }
     case 1: { // a bell tolls, a choir gasps
@@ -282,25 +282,25 @@ buffer branch_sound(int scenario, int branch) {
     const bool major = branch == 4; // the E chord pulls home
     const std::vector<float> chord{root, root + (major ? 4.f : 3.f), root + 7, root + 12};
     const std::uint64_t seed = 200 + 10 * static_cast<std::uint64_t>(scenario) + branch;
-    b.add(0, boom(n(30, 0.1f, 0.8f, seed)), 0.5f);
+    b.add(0, boom(n(30, 0.1f, 0.8f, seed)), 0.22f);
     for (size_t k = 0; k < chord.size(); ++k) {
         const float pan = -0.45f + 0.3f * static_cast<float>(k);
         const float m = chord[k] + 12;
         switch (scenario) {
-        case 0: b.add(0, brass(n(m, 1.0f, 0.85f)), 0.22f, pan); break;
-        case 1: b.add(0, choir(n(m, 1.3f, 0.8f, seed + k)), 0.28f, pan);
+        case 0: b.add(0, brass(n(m, 1.0f, 0.85f)), 0.3f, pan); break;
+        case 1: b.add(0, choir(n(m, 1.3f, 0.8f, seed + k)), 0.4f, pan);
                 b.add(at(0.02f), bell(n(m + 12, 0.3f, 0.4f)), 0.1f, -pan); break;
-        case 2: b.add(at(0.04f * k), glass(n(m + 12, 0.8f, 0.8f)), 0.25f, pan);
+        case 2: b.add(at(0.04f * k), glass(n(m + 12, 0.8f, 0.8f)), 0.35f, pan);
                 b.add(0, lead(n(m, 0.9f, 0.6f)), 0.12f, -pan); break;
-        default: b.add(0, strings(n(m, 1.1f, 0.85f)), 0.25f, pan); break;
+        default: b.add(0, strings(n(m, 1.1f, 0.85f)), 0.35f, pan); break;
         }
     }
     if (scenario == 3)
         for (int k = 0; k < 3; ++k) b.add(at(0.14f * k), tom(n(root - 12 + 5 * k, 0.1f, 0.8f, seed + 7 + k)), 0.35f);
     // The high voice: the root falling a fifth, a toll for the fallen branch.
-    b.add(at(0.35f), bell(n(root + 31, 0.2f, 0.45f)), 0.15f, 0.35f);
-    b.add(at(0.7f), bell(n(root + 24, 0.4f, 0.45f)), 0.15f, -0.35f);
-    b.add(0, layer(branch, seed + 50, 2.0f), 0.35f);
+    b.add(at(0.35f), bell(n(root + 31, 0.2f, 0.45f)), 0.22f, 0.35f);
+    b.add(at(0.7f), bell(n(root + 24, 0.4f, 0.45f)), 0.22f, -0.35f);
+    b.add(0, layer(branch, seed + 50, 2.0f), branch == 0 ? 0.08f : 0.3f);
     return finish(b, 0.7f, 0.22f, -3);
 }
 

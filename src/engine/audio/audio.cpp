@@ -52,7 +52,11 @@ backend_kind open(backend_kind kind)
     return backend_kind::null;
 }
 
-void close() { replace(make_null_backend(), backend_kind::null); }
+void close()
+{
+    wait_for_preloads();
+    replace(make_null_backend(), backend_kind::null);
+}
 backend_kind current() { return device().kind; }
 std::string_view backend_name() { return device().active->name(); }
 void advance(double seconds) { device().active->advance(seconds); }

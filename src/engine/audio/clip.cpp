@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <csignal>
+#include <future>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -168,10 +173,26 @@ clip_ptr decode_wav(std::string name, std::string_view bytes)
 
 namespace {
 
+// Shared by the main thread and the preload workers; decoding itself runs outside the lock.
 struct clip_cache {
+    std::mutex mutex;
     std::unordered_map<std::string, clip_ptr> kept;
     std::unordered_map<std::string, std::weak_ptr<const clip>> held;
     std::unordered_set<std::string> failed;
+    std::unordered_map<std::string, std::shared_future<clip_ptr>> pending; // preloads in flight
+    std::vector<std::thread> workers;
+
+    ~clip_cache() { join(); }
+
+    void join()
+    {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(mutex);
+            done.swap(workers);
+        }
+        for (std::thread& t : done) t.join();
+    }
 };
 
 clip_cache& cache()
@@ -180,35 +201,99 @@ clip_cache& cache()
     return s_cache;
 }
 
+// The clip at `key` from the resources, or none with a warning.
+clip_ptr decode_resource(const std::string& key)
+{
+    try {
+        const std::filesystem::path file = res::locate(key, {".ogg", ".wav"});
+        const std::string bytes = res::read(key, {".ogg", ".wav"});
+        return file.extension() == ".ogg" ? decode_ogg(key, bytes) : decode_wav(key, bytes);
+    } catch (const std::exception& error) {
+        log::warning(std::string("audio: ") + error.what());
+        return nullptr;
+    }
+}
+
+// What the cache has for `key` (with the lock held): found is false when it must be decoded.
+struct lookup {
+    bool found = false;
+    clip_ptr clip;
+    std::shared_future<clip_ptr> pending;
+};
+
+lookup find(clip_cache& c, const std::string& key)
+{
+    if (auto it = c.kept.find(key); it != c.kept.end()) return {true, it->second, {}};
+    if (auto it = c.held.find(key); it != c.held.end()) {
+        if (clip_ptr alive = it->second.lock()) return {true, alive, {}};
+        c.held.erase(it);
+    }
+    if (c.failed.contains(key)) return {true, nullptr, {}};
+    if (auto it = c.pending.find(key); it != c.pending.end()) return {true, nullptr, it->second};
+    return {};
+}
+
 } // namespace
 
 clip_ptr load_clip(std::string_view path)
 {
     clip_cache& c = cache();
     const std::string key(path);
-    if (auto it = c.kept.find(key); it != c.kept.end()) return it->second;
-    if (auto it = c.held.find(key); it != c.held.end()) {
-        if (clip_ptr alive = it->second.lock()) return alive;
-        c.held.erase(it);
+    std::shared_future<clip_ptr> pending;
+    {
+        std::lock_guard lock(c.mutex);
+        lookup l = find(c, key);
+        if (l.found && !l.pending.valid()) return l.clip;
+        pending = l.pending;
     }
-    if (c.failed.contains(key)) return nullptr;
-    try {
-        const std::filesystem::path file = res::locate(path, {".ogg", ".wav"});
-        const std::string bytes = res::read(path, {".ogg", ".wav"});
-        clip_ptr result = file.extension() == ".ogg" ? decode_ogg(key, bytes) : decode_wav(key, bytes);
-        if (result->samples().size() * sizeof(std::int16_t) < keep_bytes) c.kept.emplace(key, result);
-        else c.held.emplace(key, result);
-        return result;
-    } catch (const std::exception& error) {
-        c.failed.insert(key);
-        log::warning(std::string("audio: ") + error.what());
-        return nullptr;
-    }
+    if (pending.valid()) return pending.get(); // a preload is decoding it: wait for that one
+    clip_ptr result = decode_resource(key);
+    std::lock_guard lock(c.mutex);
+    if (!result) c.failed.insert(key);
+    else if (result->samples().size() * sizeof(std::int16_t) < keep_bytes) c.kept.emplace(key, result);
+    else c.held.emplace(key, result);
+    return result;
 }
+
+void preload_clip(std::string_view path)
+{
+    clip_cache& c = cache();
+    const std::string key(path);
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.held.find(key); it != c.held.end()) {
+        if (clip_ptr alive = it->second.lock()) {
+            c.kept.emplace(key, alive); // already decoded: just keep it from now on
+            c.held.erase(it);
+            return;
+        }
+    }
+    if (find(c, key).found) return;
+    auto promise = std::make_shared<std::promise<clip_ptr>>();
+    c.pending.emplace(key, promise->get_future().share());
+    // The worker blocks every signal: quitting on SIGINT/SIGTERM stays the game thread's business.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    c.workers.emplace_back([&c, key, promise] {
+        clip_ptr result = decode_resource(key);
+        {
+            std::lock_guard worker_lock(c.mutex);
+            if (result) c.kept.emplace(key, result);
+            else c.failed.insert(key);
+            c.pending.erase(key);
+        }
+        promise->set_value(result);
+    });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void wait_for_preloads() { cache().join(); }
 
 void clear_clip_cache()
 {
     clip_cache& c = cache();
+    c.join();
+    std::lock_guard lock(c.mutex);
     c.kept.clear();
     c.held.clear();
     c.failed.clear();

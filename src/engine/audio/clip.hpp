@@ -44,9 +44,16 @@ clip_ptr decode_ogg(std::string name, std::string_view bytes);
 clip_ptr decode_wav(std::string name, std::string_view bytes);
 
 // The clip at a resource path without extension (".ogg", then ".wav"). A missing or damaged clip
-// is none, with one warning per path. Clips are cached: short ones for the whole run, long ones
-// (music) only while something holds them.
+// is none, with one warning per path. Clips are cached: short ones and preloaded ones for the
+// whole run, other long ones only while something holds them. Thread-safe.
 clip_ptr load_clip(std::string_view path);
+
+// Decodes the clip at `path` on a worker thread and keeps it for the whole run, so that a later
+// load_clip (music switching tracks) costs no decoding on the caller's thread; a load_clip that
+// comes while the worker decodes waits for it. Nothing when the clip is known already.
+void preload_clip(std::string_view path);
+// Waits until every preload has finished (at quit, before the log and the cache go away).
+void wait_for_preloads();
 
 // Forgets every cached clip and every remembered failure (a new resources root, tests).
 void clear_clip_cache();

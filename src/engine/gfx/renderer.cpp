@@ -2,12 +2,24 @@
 // when a resource dies.
 #include "engine/gfx/renderer.hpp"
 
+#include <chrono>
 #include <vector>
 
 namespace engine::gfx {
 namespace {
 
 renderer* s_current = nullptr;
+
+// Adds the time of one renderer call to the submit total.
+class submit_clock {
+public:
+    explicit submit_clock(double& total) : m_total(total), m_start(std::chrono::steady_clock::now()) {}
+    ~submit_clock() { m_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(); }
+
+private:
+    double& m_total;
+    std::chrono::steady_clock::time_point m_start;
+};
 std::uint32_t s_generations = 0;
 
 } // namespace
@@ -95,6 +107,7 @@ void renderer::clear(const std::optional<glm::vec4>& color, bool depth)
 {
     if (!color && !depth) return;
     ++m_stats.clears;
+    const submit_clock clock(m_submit_seconds);
     do_clear(color, depth);
 }
 
@@ -151,12 +164,14 @@ void renderer::set_pass(const material& m)
         }
         if (index < static_cast<int>(units.size())) units[index++] = unit;
     }
+    const submit_clock clock(m_submit_seconds);
     do_parameters(m, std::span<const int>(units.data(), static_cast<size_t>(index)));
 }
 
 void renderer::draw_mesh(const mesh& m, const glm::mat4& model)
 {
     if (!m_shader || m.triangles().empty() || m.positions().empty()) return;
+    const submit_clock clock(m_submit_seconds);
     if (needs_upload(m)) m_stats.buffer_uploads += 2; // the vertex buffer and the index buffer
     ++m_stats.draws;
     m_stats.vertices += m.vertex_count();
@@ -170,14 +185,31 @@ void renderer::draw_mesh(const mesh& m, const glm::mat4& model)
 void renderer::blit(const render_target& source, render_target* destination)
 {
     ++m_stats.blits;
-    do_blit(source, destination);
+    {
+        const submit_clock clock(m_submit_seconds);
+        do_blit(source, destination);
+    }
     // The backend binds targets of its own for the copy.
     m_target_known = false;
     set_target(destination);
 }
 
-image renderer::read_pixels(render_target* source) { return do_read_pixels(source); }
+image renderer::read_pixels(render_target* source)
+{
+    const submit_clock clock(m_submit_seconds);
+    return do_read_pixels(source);
+}
 
-void renderer::present() { do_present(); }
+void renderer::finish()
+{
+    const submit_clock clock(m_submit_seconds);
+    do_finish();
+}
+
+void renderer::present()
+{
+    const submit_clock clock(m_submit_seconds);
+    do_present();
+}
 
 } // namespace engine::gfx

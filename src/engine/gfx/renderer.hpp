@@ -66,9 +66,18 @@ public:
     // The contents of a target (nullptr: the screen), first row the top of the picture.
     image read_pixels(render_target* source);
     void present();
+    // Waits until everything issued so far is drawn (for timing; frames never need it).
+    void finish();
+    // Seconds spent inside the renderer's calls since the counters were reset: what the GPU side
+    // costs the CPU (uploads, draws, copies, present, finish).
+    double submit_seconds() const { return m_submit_seconds; }
 
     const render_stats& stats() const { return m_stats; }
-    void reset_stats() { m_stats = {}; }
+    void reset_stats()
+    {
+        m_stats = {};
+        m_submit_seconds = 0;
+    }
 
     // Called by a resource when it is destroyed; frees the backend's object for it.
     void release(resource_kind kind, std::uint32_t id) { do_release(kind, id); }
@@ -100,9 +109,11 @@ protected:
     virtual void do_blit(const render_target& source, render_target* destination) = 0;
     virtual image do_read_pixels(render_target* source) = 0;
     virtual void do_present() = 0;
+    virtual void do_finish() {}
     virtual void do_release(resource_kind kind, std::uint32_t id) = 0;
 
     render_stats m_stats;
+    double m_submit_seconds = 0;
 
 private:
     std::uint32_t m_generation;

@@ -122,6 +122,7 @@ std::optional<ray_hit> sphere_collider::raycast(const ray& r, float max_distance
 
 void register_components(scene::component_registry& registry)
 {
+    if (registry.find("mesh_renderer")) return; // a second host in the same process
     registry.add<camera_component>("camera")
         .field("orthographic", &camera_component::m_orthographic)
         .field("orthographic_size", &camera_component::m_orthographic_size)

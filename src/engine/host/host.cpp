@@ -2,7 +2,9 @@
 #include "engine/host/host.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
+#include "engine/gfx/image.hpp"
 #include "engine/gfx/gl/gl_renderer.hpp"
 #include "engine/gfx/null_renderer.hpp"
 #include "engine/input/input.hpp"
@@ -12,6 +14,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -53,6 +56,22 @@ private:
     struct sigaction m_old_term {};
 };
 
+// One stage of a frame: an exception that escapes a behaviour is logged and the frame goes on,
+// so one fault does not end the game without its quit path (and its save).
+template <class stage_function>
+bool guarded(const char* stage, stage_function&& run_stage)
+{
+    try {
+        run_stage();
+        return true;
+    } catch (const std::exception& error) {
+        log::error(std::string(stage) + " failed: " + error.what());
+    } catch (...) {
+        log::error(std::string(stage) + " failed");
+    }
+    return false;
+}
+
 double steady_seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -73,7 +92,7 @@ game_host::game_host(const settings& config) : m_settings(config)
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
         m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen);
-        m_renderer = gfx::gl::create_renderer(m_window->native());
+        m_renderer = gfx::gl::create_renderer(m_window->native(), gfx::gl::preferred_api());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
     // Templates and the scene file name component types; each subsystem registers its own.
@@ -120,10 +139,22 @@ void game_host::poll_events()
 void game_host::render_frame()
 {
     m_frame->render_camera(*m_world);
+    if (m_settings.bench) m_timing.begin_post_render();
     m_frame->post_render(*m_world);
+    if (m_settings.bench) m_timing.end_post_render();
     m_renderer->set_target(nullptr);
     m_ui->draw(*m_renderer);
+    if (!m_settings.screenshot.empty() && m_settings.frames && s_clock.frame_count() == *m_settings.frames) {
+        try {
+            gfx::write_png(m_settings.screenshot, m_renderer->read_pixels(nullptr));
+            log::info("screenshot of frame " + std::to_string(*m_settings.frames) + " in " + m_settings.screenshot.string());
+        } catch (const device::file_error& error) {
+            log::error(std::string("screenshot: ") + error.what());
+            m_screenshot_failed = true;
+        }
+    }
     m_renderer->present();
+    if (m_settings.bench) m_renderer->finish();
 }
 
 int game_host::run()
@@ -131,6 +162,8 @@ int game_host::run()
     // A signal or a quit request that came while the game was starting is honoured at once.
     const quit_signals signals;
     catch_quit_signals();
+    int status = 0;
+    int failing_frames = 0;
     for (;;) {
         poll_events();
         if (s_signal != 0) {
@@ -141,24 +174,39 @@ int game_host::run()
         if (s_quit) break;
 
         const double delta = s_clock.begin_frame(steady_seconds());
+        if (m_settings.bench) m_timing.begin_frame(*m_renderer);
         input::state().begin_frame();
-        m_ui->process_input(input::state());
+        bool fine = guarded("input", [&] { m_ui->process_input(input::state()); });
         m_world->begin_frame(static_cast<float>(delta));
-        m_world->run_updates();
-        m_world->run_routines();
+        fine = guarded("update", [&] { m_world->run_updates(); }) && fine;
+        fine = guarded("routines", [&] { m_world->run_routines(); }) && fine;
         audio::advance(delta);
-        render_frame();
+        if (m_settings.bench) m_timing.end_update();
+        fine = guarded("render", [&] { render_frame(); }) && fine;
+        if (m_settings.bench) m_timing.end_frame();
         m_world->end_frame();
+        failing_frames = fine ? 0 : failing_frames + 1;
+        if (failing_frames == max_failing_frames) {
+            log::error("quitting: every one of the last " + std::to_string(max_failing_frames) + " frames failed");
+            status = 1;
+            request_quit();
+        }
 
         s_clock.set_target_frame_rate(s_target_frame_rate);
         if (const double wait = s_clock.wait_before_next(steady_seconds()); wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    m_world->application_quit();
+    if (!guarded("quit", [&] { m_world->application_quit(); })) status = 1;
     m_world->end_frame();
     s_quit = false;
     s_signal = 0;
-    return 0;
+    if (m_settings.bench) {
+        const glm::ivec2 size = m_renderer->screen_size();
+        std::printf("bench-frames: %zu frames at %dx%d on %s\n%s", m_timing.frames(), size.x, size.y,
+                    m_renderer->backend_name(), m_timing.report().c_str());
+        std::fflush(stdout);
+    }
+    return m_screenshot_failed ? 1 : status;
 }
 
 void catch_quit_signals()

@@ -11,13 +11,15 @@
 //   3. input moves to the new frame and the UI's event system gets its pointers; the world runs
 //      start for newcomers, the updates, the late updates, then the routines and tweens; the null
 //      audio backend moves on by the frame time.
-//   4. render: the main camera draws the scene into the camera image (the size of the screen);
-//      every behaviour's on_render_image gets it as the source and the screen as the destination
-//      (the entry behaviour draws the game into it and copies it to the screen; when nothing
-//      copied it, the renderer does); the UI is drawn over the screen; present.
+//   4. render: the main camera renders the scene objects into the camera image (the size of the
+//      screen; engine/gfx/scene_renderer.hpp); every behaviour's on_render_image gets it as the
+//      source and the screen as the destination (the entry behaviour draws the game into it and
+//      copies it to the screen; the image is copied when none did); the UI is drawn over the
+//      screen; the last frame of a --screenshot run is written; present.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
 //   6. wait, when the target frame rate leaves time over.
 #pragma once
+#include "engine/gfx/frame_timing.hpp"
 #include "engine/gfx/render_target.hpp"
 #include "engine/gfx/renderer.hpp"
 #include "engine/gfx/scene_renderer.hpp"
@@ -27,6 +29,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +44,8 @@ struct settings {
     bool fullscreen = false;
     std::optional<std::int64_t> frames;   // quit after this many frames
     std::optional<double> fixed_delta;    // every frame lasts exactly this long in engine time
+    std::filesystem::path screenshot;     // write the last frame (of `frames`) to this PNG
+    bool bench = false;                   // time every frame; print median and p99 at quit
 };
 
 class game_host {
@@ -59,7 +64,13 @@ public:
     gfx::render_target& camera_image() { return m_frame->camera_image(); }
     ui::ui_system& ui() { return *m_ui; }
 
-    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0.
+    // A frame whose update, routines or render throws is logged and the game goes on; this many
+    // failing frames in a row end the game through the quit path.
+    static constexpr int max_failing_frames = 100;
+
+    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0, or 1
+    // when the game ended on failing frames, the quit itself failed or the screenshot could not
+    // be written.
     int run();
 
 private:
@@ -72,6 +83,8 @@ private:
     std::unique_ptr<scene::world> m_world;
     std::unique_ptr<ui::ui_system> m_ui;
     std::unique_ptr<gfx::frame_renderer> m_frame;
+    gfx::frame_timing m_timing;
+    bool m_screenshot_failed = false;
 };
 
 // From now on SIGINT and SIGTERM are quit requests (the loop does this too; the program calls it

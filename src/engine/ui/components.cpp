@@ -117,6 +117,32 @@ void register_components(scene::component_registry& reg)
         .field("scroll_sensitivity", &scroll_view::scroll_sensitivity)
         .field("inertia", &scroll_view::inertia)
         .field("deceleration_rate", &scroll_view::deceleration_rate);
+
+    // What an animator in a UI template can drive. Positions of rectangles go through the anchored
+    // position, since the layout owns their local x and y.
+    reg.add_animated_property("anchored_position", 2, [](scene::object& o, const float* v) {
+        if (auto* r = o.get_component<rect_transform>())
+            r->anchored_position = {v[0], v[1]};
+    });
+    reg.add_animated_property("size", 2, [](scene::object& o, const float* v) {
+        if (auto* r = o.get_component<rect_transform>())
+            r->size_delta = {v[0], v[1]};
+    });
+    // The group's alpha when the object has a canvas group, else its graphic's colour alpha.
+    reg.add_animated_property("alpha", 1, [](scene::object& o, const float* v) {
+        if (auto* g = o.get_component<canvas_group>())
+            g->alpha = v[0];
+        else if (auto* gr = o.get_component<graphic>())
+            gr->color.a = v[0];
+    });
+    reg.add_animated_property("color", 4, [](scene::object& o, const float* v) {
+        if (auto* g = o.get_component<graphic>())
+            g->color = {v[0], v[1], v[2], v[3]};
+    });
+    reg.add_animated_property("fill_amount", 1, [](scene::object& o, const float* v) {
+        if (auto* i = o.get_component<image>())
+            i->fill_amount = v[0];
+    });
 }
 
 } // namespace engine::ui

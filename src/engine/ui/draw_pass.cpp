@@ -23,20 +23,30 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
 {
     if (!o.active_in_hierarchy())
         return;
-    for (const canvas_group* g : o.get_components<canvas_group>()) {
-        state.alpha *= g->alpha;
-        state.blocks = state.blocks && g->blocks_raycasts;
+    const mask* m = nullptr;
+    const rect_transform* r = nullptr;
+    for (const auto& c : o.components()) {
+        if (!c->alive())
+            continue;
+        if (const auto* g = dynamic_cast<const canvas_group*>(c.get())) {
+            state.alpha *= g->alpha;
+            state.blocks = state.blocks && g->blocks_raycasts;
+        } else if (const auto* mk = dynamic_cast<const mask*>(c.get())) {
+            m = mk;
+        } else if (const auto* rt = dynamic_cast<const rect_transform*>(c.get())) {
+            r = rt;
+        }
     }
-    const mask* m = o.get_component<mask>();
-    for (graphic* g : o.get_components<graphic>()) {
-        if (m && !m->show_mask_graphic)
+    for (const auto& c : o.components()) {
+        auto* g = c->alive() ? dynamic_cast<graphic*>(c.get()) : nullptr;
+        if (!g || (m && !m->show_mask_graphic))
             continue;
         visit({g, state.clip, state.alpha, state.blocks});
     }
     rect2 clip;
     if (m) {
-        if (const auto* r = o.get_component<rect_transform>()) {
-            clip = r->world_rect();
+        if (r) {
+            clip = r->laid_out_world_rect();
             if (state.clip) {
                 const glm::vec2 lo = glm::max(clip.min, state.clip->min);
                 const glm::vec2 hi = glm::min(clip.max(), state.clip->max());
@@ -50,6 +60,8 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
 }
 
 } // namespace
+
+static void draw_once(const scene::world& w, draw_list& out);
 
 std::vector<canvas*> root_canvases(const scene::world& w)
 {
@@ -67,6 +79,7 @@ std::vector<canvas*> root_canvases(const scene::world& w)
 
 void layout_all(const scene::world& w)
 {
+    rect_transform::begin_layout_pass();
     for (canvas* c : root_canvases(w))
         layout_tree(c->owner());
 }
@@ -80,6 +93,16 @@ void for_each_graphic(const scene::world& w, const std::function<void(const visi
 
 void draw_ui(const scene::world& w, draw_list& out)
 {
+    const std::uint64_t growths = font::atlas_growths();
+    draw_once(w, out);
+    // A glyph atlas that grew during the pass moved the texture coordinates of the texts drawn
+    // before; their glyphs are all in it now, so a second pass is right.
+    if (font::atlas_growths() != growths)
+        draw_once(w, out);
+}
+
+static void draw_once(const scene::world& w, draw_list& out)
+{
     out.clear();
     layout_all(w);
     for_each_graphic(w, [&](const visited_graphic& v) {
@@ -89,11 +112,12 @@ void draw_ui(const scene::world& w, draw_list& out)
         context.clip = v.clip;
         context.alpha = v.alpha;
         context.world = v.target->owner().world_matrix();
-        context.rect = r ? r->rect() : rect2{};
+        context.rect = r ? r->laid_out_rect() : rect2{};
         if (v.clip && (v.clip->size.x <= 0 || v.clip->size.y <= 0))
             return;
         v.target->draw(context);
     });
+    rect_transform::begin_layout_pass(); // the pass's layout stamps end with it
 }
 
 } // namespace engine::ui

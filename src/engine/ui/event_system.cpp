@@ -26,10 +26,11 @@ void raycast_all(const scene::world& w, glm::vec2 position, std::vector<raycast_
         if (v.clip && !v.clip->contains(position))
             return;
         const rect_transform* r = v.target->rect();
-        if (!r || !r->contains_world_point(position))
+        if (!r || !r->laid_out_contains(position))
             return;
         out.push_back({v.target, &v.target->owner()});
     });
+    rect_transform::begin_layout_pass(); // the pass's layout stamps end with it
     std::reverse(out.begin(), out.end());
 }
 
@@ -112,9 +113,8 @@ void event_system::pointer_down(int id, glm::vec2 position)
 
 void event_system::pointer_move(int id, glm::vec2 position)
 {
+    // Hit-tested again even when the pointer has not moved: a window may have opened under it.
     pointer_state& p = m_pointers[id];
-    if (position == p.position && !p.entered.empty())
-        return;
     pointer_event e = make_event(id, p, position);
     if (id == mouse_pointer || p.down)
         update_hover(p, e, e.hits.empty() ? nullptr : e.hits.front().object);

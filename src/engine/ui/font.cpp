@@ -127,6 +127,7 @@ void font::grow()
     const int new_height = m_atlas.height * 2;
     m_atlas.pixels.resize(static_cast<size_t>(m_atlas.width * new_height), 0);
     m_atlas.height = new_height;
+    ++s_growths;
 }
 
 bool font::place(int w, int h, int& x, int& y)

@@ -71,6 +71,8 @@ public:
     const atlas_glyph& raster(std::uint32_t glyph, float pixel_size);
     const glyph_atlas& atlas() const { return m_atlas; }
     static int raster_step(float pixel_size);
+    // Counts the times any atlas grew: texture coordinates taken before a growth are stale.
+    static std::uint64_t atlas_growths() { return s_growths; }
     // The atlas as a texture (white, coverage in alpha), re-made when the atlas has changed.
     const std::shared_ptr<gfx::texture>& atlas_texture();
 
@@ -89,6 +91,7 @@ private:
     glyph_atlas m_atlas;
     int m_shelf_x = 0, m_shelf_y = 0, m_shelf_h = 0;
     int m_face_size = 0; // pixel size the face is currently set to
+    static inline std::uint64_t s_growths = 0;
     std::shared_ptr<gfx::texture> m_texture;
     std::uint64_t m_texture_version = 0;
 };

@@ -29,6 +29,12 @@ rect2 local_rect(const rect_layout& r, glm::vec2 parent_size)
     return {-r.pivot * size, size};
 }
 
+void stamp(const rect_transform& r, const rect2& laid_out)
+{
+    r.m_laid_out = laid_out;
+    r.m_layout_pass = rect_transform::s_layout_pass;
+}
+
 namespace {
 
 // The rectangle an object offers its children, in its own space.
@@ -77,7 +83,9 @@ void layout_below(scene::object& o, const rect2& own)
             continue;
         }
         place(*child, *r, own);
-        layout_below(*child, local_rect(r->layout(), own.size));
+        const rect2 laid_out = local_rect(r->layout(), own.size);
+        stamp(*r, laid_out);
+        layout_below(*child, laid_out);
     }
 }
 
@@ -161,7 +169,13 @@ void rect_transform::set_world_position(glm::vec2 world)
 std::array<glm::vec3, 4> rect_transform::world_corners() const
 {
     apply_layout();
-    const rect2 r = rect();
+    return corners_of(rect());
+}
+
+std::array<glm::vec3, 4> rect_transform::laid_out_corners() const { return corners_of(laid_out_rect()); }
+
+std::array<glm::vec3, 4> rect_transform::corners_of(const rect2& r) const
+{
     const glm::mat4& m = owner().world_matrix();
     auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
     const glm::vec2 lo = r.min, hi = r.max();
@@ -170,7 +184,14 @@ std::array<glm::vec3, 4> rect_transform::world_corners() const
 
 rect2 rect_transform::world_rect() const
 {
-    const auto c = world_corners();
+    apply_layout();
+    return box_of(corners_of(rect()));
+}
+
+rect2 rect_transform::laid_out_world_rect() const { return box_of(laid_out_corners()); }
+
+rect2 rect_transform::box_of(const std::array<glm::vec3, 4>& c)
+{
     glm::vec2 lo(c[0]), hi(c[0]);
     for (const glm::vec3& p : c) {
         lo = glm::min(lo, glm::vec2(p));
@@ -182,9 +203,16 @@ rect2 rect_transform::world_rect() const
 bool rect_transform::contains_world_point(glm::vec2 world) const
 {
     apply_layout();
+    return contains_in(rect(), world);
+}
+
+bool rect_transform::laid_out_contains(glm::vec2 world) const { return contains_in(laid_out_rect(), world); }
+
+bool rect_transform::contains_in(const rect2& r, glm::vec2 world) const
+{
     glm::vec2 local;
     // A rectangle scaled to nothing covers nothing.
-    return world_to_local_2d(owner(), world, local) && rect().contains(local);
+    return world_to_local_2d(owner(), world, local) && r.contains(local);
 }
 
 glm::vec2 rect_transform_center(const scene::object& o)
@@ -200,6 +228,7 @@ void layout_tree(scene::object& root)
         place_canvas(root);
     } else if (const auto* r = root.get_component<rect_transform>()) {
         r->apply_layout();
+        stamp(*r, r->rect());
     }
     layout_below(root, offered_rect(root));
 }

@@ -76,6 +76,25 @@ public:
     // The parent's rectangle size in its space; the canvas or screen when the parent has no rect.
     glm::vec2 parent_size() const;
     rect2 parent_rect() const;
+
+    // ---- inside the UI passes (after layout_all, before anything changes a rectangle again):
+    // the rectangle and hit test from the pass's layout, without walking the ancestors again.
+    rect2 laid_out_rect() const { return m_layout_pass == s_layout_pass ? m_laid_out : rect(); }
+    bool laid_out_contains(glm::vec2 world) const;
+    std::array<glm::vec3, 4> laid_out_corners() const;
+    rect2 laid_out_world_rect() const;
+
+    // Starts a new layout pass, and ends one: earlier stamps no longer count.
+    static void begin_layout_pass() { ++s_layout_pass; }
+
+private:
+    std::array<glm::vec3, 4> corners_of(const rect2& r) const;
+    static rect2 box_of(const std::array<glm::vec3, 4>& corners);
+    bool contains_in(const rect2& r, glm::vec2 world) const;
+    friend void stamp(const rect_transform& r, const rect2& laid_out);
+    mutable rect2 m_laid_out;
+    mutable std::uint64_t m_layout_pass = 0;
+    static inline std::uint64_t s_layout_pass = 1;
 };
 
 // A world point in the object's local plane (z = 0), from the x-y part of its world matrix, so

@@ -10,8 +10,11 @@
 #include "engine/gfx/gl/gl_functions.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -222,6 +225,7 @@ protected:
     }
 
     void do_present() override { SDL_GL_SwapWindow(m_window); }
+    void do_finish() override { gl.glFinish(); }
 
     void do_release(resource_kind kind, std::uint32_t id) override
     {
@@ -539,6 +543,33 @@ private:
     std::vector<std::uint8_t> m_staging;
 };
 
+// Loaded libraries stay mapped from now on (dlclose leaves them), so what the GL driver allocated
+// can still be named by its module when the leak checker looks at the end.
+int pin_library(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void release_gl_library()
+{
+    // Ends the driver's display, which joins its rendering threads before the process exits.
+    SDL_GL_UnloadLibrary();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// One reference to the GL library for the whole process, so windows may come and go (tests, the
+// template screenshots) without the driver being started again each time; given back at exit.
+void hold_gl_library()
+{
+    static bool s_held = false;
+    if (s_held || SDL_GL_LoadLibrary(nullptr) != 0) return;
+    s_held = true;
+    std::atexit(release_gl_library);
+}
+
+void pin_loaded_libraries() { dl_iterate_phdr(pin_library, nullptr); }
+
 SDL_GLContext make_context(SDL_Window* window, api which)
 {
     SDL_GL_ResetAttributes();
@@ -570,6 +601,15 @@ std::unique_ptr<renderer> make_renderer(SDL_Window* window, SDL_GLContext contex
 
 } // namespace
 
+api preferred_api()
+{
+    const char* chosen = std::getenv("ENDFALL_GL");
+    if (!chosen || !*chosen) return api::core_3_3;
+    if (auto parsed = parse_api(chosen)) return *parsed;
+    log::warning(std::string("ENDFALL_GL=") + chosen + " is neither core nor es; trying core first");
+    return api::core_3_3;
+}
+
 std::unique_ptr<renderer> create_renderer_for_context(SDL_Window* window, api used)
 {
     SDL_GLContext context = SDL_GL_GetCurrentContext();
@@ -599,6 +639,7 @@ std::unique_ptr<renderer> create_renderer(SDL_Window* window, api preferred)
         log::error("gl: no window");
         return nullptr;
     }
+    hold_gl_library();
     for (api which : {preferred, preferred == api::core_3_3 ? api::es_3_0 : api::core_3_3}) {
         SDL_GLContext context = make_context(window, which);
         if (!context) {
@@ -607,6 +648,7 @@ std::unique_ptr<renderer> create_renderer(SDL_Window* window, api preferred)
             continue;
         }
         SDL_GL_MakeCurrent(window, context);
+        pin_loaded_libraries();
         functions f;
         const char* missing = nullptr;
         if (!f.load(&missing)) {

@@ -16,6 +16,9 @@ enum class api { core_3_3, es_3_0 };
 // "core" or "es" (the --gl option, or $ENDFALL_GL); nothing for any other text.
 std::optional<api> parse_api(std::string_view name);
 
+// The API to try first: $ENDFALL_GL ("core" or "es"), else OpenGL 3.3 core.
+api preferred_api();
+
 // Makes a GL context for the window, trying `preferred` first and then the other API, loads the
 // functions and returns a renderer drawing into the window. Nothing (with the reason logged) when no
 // context can be made. The context is destroyed with the renderer.

@@ -16,10 +16,6 @@ std::unique_ptr<offscreen_window> offscreen_window::open(glm::ivec2 size, api pr
         log::error(std::string("offscreen: no video: ") + SDL_GetError());
         return nullptr;
     }
-    // One extra reference to the GL library for the whole process: SDL unloads it with the last GL
-    // window otherwise, and the driver's allocations would then show as leaks of an unknown module.
-    static const bool s_library = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)s_library;
     std::unique_ptr<offscreen_window> made(new offscreen_window);
     made->m_window = SDL_CreateWindow("endfall", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -36,7 +32,7 @@ std::unique_ptr<offscreen_window> offscreen_window::open(glm::ivec2 size, api pr
 offscreen_window::~offscreen_window()
 {
     m_renderer.reset();
-    // SDL video stays up for the same reason as the library reference above.
+    // SDL video stays up, like the GL library (see create_renderer).
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
