@@ -29,6 +29,7 @@ int s_target_frame_rate = 0;
 int s_vsync_count = 0; // the GL renderer starts with sync off
 bool s_headless = false;
 game_host* s_host = nullptr;
+constexpr int out_of_sight_frame_rate = 30;
 
 void on_signal(int number)
 {
@@ -92,6 +93,7 @@ game_host::game_host(const settings& config) : m_settings(config)
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
         m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen);
+        if (!config.icon.empty()) m_window->set_icon(config.icon);
         m_renderer = gfx::gl::create_renderer(m_window->native(), gfx::gl::preferred_api());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
@@ -192,7 +194,10 @@ int game_host::run()
             request_quit();
         }
 
-        s_clock.set_target_frame_rate(s_target_frame_rate);
+        int target = s_target_frame_rate;
+        if (m_window && m_window->out_of_sight() && (target <= 0 || target > out_of_sight_frame_rate))
+            target = out_of_sight_frame_rate;
+        s_clock.set_target_frame_rate(target);
         if (const double wait = s_clock.wait_before_next(steady_seconds()); wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }

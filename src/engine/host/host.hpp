@@ -17,7 +17,8 @@
 //      copies it to the screen; the image is copied when none did); the UI is drawn over the
 //      screen; the last frame of a --screenshot run is written; present.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
-//   6. wait, when the target frame rate leaves time over.
+//   6. wait, when the target frame rate leaves time over (at most 30 frames a second while the
+//      window is minimised or hidden, so a game nobody sees does not keep the cores busy).
 #pragma once
 #include "engine/gfx/frame_timing.hpp"
 #include "engine/gfx/render_target.hpp"
@@ -38,6 +39,7 @@ namespace engine::host {
 
 struct settings {
     std::string title = "Endfall";
+    std::string icon = "icons/app"; // resource path of the window's icon
     bool headless = false; // no SDL video, no GL context: the null renderer
     int width = 540;
     int height = 960;
