@@ -1,8 +1,9 @@
 // The star background: a large sphere around the scene seen from inside. Stars are placed per cell
 // of a grid over the directions (two layers: many faint, few bright), over a faint band of the
 // galaxy from the texture _sky; they twinkle slowly. The horror level tints the sky red.
+// Drawn after the planet with the depth test on, so the pixels the planet covers cost nothing.
 #blend opaque
-#depth_test off
+#depth_test on
 #depth_write off
 #cull none
 

@@ -2,6 +2,7 @@
 // name, every template under resources/ui/ sits inactive under the UI root, and each reads alone.
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
+#include "app/game_config.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game_types.hpp"
 
@@ -30,8 +31,11 @@ struct scene_file : testing::Test {
 TEST_F(scene_file, holds_the_named_objects_and_every_template_inactive_under_the_ui_root) {
     world w;
     load_scene(w);
-    for (const char* name : {"Main Camera", "Stars", "Planet", "Atmosphere", "Sun"})
+    for (const char* name : {"Main Camera", "Stars", "Planet", "Atmosphere", "Sun", "game_config"})
         EXPECT_NE(w.find(name), nullptr) << name;
+    auto* config = w.find("game_config")->get_component<endfall::game_config>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->circle_texture && config->lens_flare_4); // the sprites exist
     object* ui = w.find("Canvas");
     ASSERT_NE(ui, nullptr);
     EXPECT_NE(ui->get_component<engine::ui::canvas>(), nullptr);
