@@ -1,7 +1,12 @@
 // The scene's hot paths: copying a window-sized subtree (200 objects with UI components and a
 // behaviour holding handles), finding children one path step at a time, the per-frame update pass
-// over 1,000 behaviours, and routines resumed every frame.
+// over 1,000 behaviours, routines resumed every frame, and reading the game's scene file with every
+// window template (what the game does once at start; resources from $ENDFALL_RESOURCES or ./resources).
+#include "core/localized_text_helper.hpp"
+#include "engine/gfx/scene_components.hpp"
+#include "engine/scene/template_reader.hpp"
 #include "engine/scene/world.hpp"
+#include "sound/ui_sound_helper.hpp"
 #include "ui/ui_components.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -29,7 +34,11 @@ void register_once() {
     static bool s_done = false;
     if (s_done) return;
     s_done = true;
+    register_components(registry());
+    engine::gfx::register_components(registry());
     endfall::register_ui_components(registry());
+    endfall::register_localization_components(registry());
+    endfall::register_sound_components(registry());
     registry().add<ticker>("bench_ticker").field("target", &ticker::target);
 }
 
@@ -112,5 +121,19 @@ void routines_pass(benchmark::State& state) {
     state.SetLabel("routine resumes");
 }
 BENCHMARK(routines_pass);
+
+void read_scene_file(benchmark::State& state) {
+    register_once();
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        world w;
+        load_scene(w);
+        objects = 0;
+        w.for_each([&](object&) { return ++objects, true; }, true);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(objects));
+    state.SetLabel(std::to_string(objects) + " objects per scene");
+}
+BENCHMARK(read_scene_file)->Unit(benchmark::kMillisecond);
 
 } // namespace

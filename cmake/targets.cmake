@@ -5,7 +5,8 @@ function(endfall_target_defaults target)
 endfunction()
 
 # One GoogleTest executable per folder under tests/ (test_<folder>), registered as one test.
-# Tests find the real resources through ENDFALL_RESOURCES.
+# Tests find the real resources through ENDFALL_RESOURCES; XDG_DATA_HOME points into the build, so
+# no test reads or writes the progress, saves or log of the person running them.
 function(endfall_test_folder folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
@@ -18,5 +19,5 @@ function(endfall_test_folder folder)
   target_link_libraries(test_${name} PRIVATE endfall_game endfall_engine GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources;ENDFALL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test_home/${name};ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources;ENDFALL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

@@ -58,3 +58,8 @@ endfall_smoke(template_bad_name EXIT 2 PASS "--template: \"../x\" is not a templ
   RUN ${game} --template ../x --screenshot x.png)
 endfall_smoke(template_missing EXIT 1 PASS "ui/no_such_window.xml: missing resource"
   RUN ${game} --template no_such_window --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/missing.png)
+# Windowless pictures and frame timing through SDL's offscreen driver (EGL on Mesa).
+endfall_smoke(screenshot_planet EXIT 0 LOGGED FAIL "${no_errors}" PASS "screenshot of frame 3 in [^\n]*smoke_planet.png"
+  RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_planet.png --frames 3 --size 270x480)
+endfall_smoke(bench_frames EXIT 0 PASS "bench-frames: 5 frames at 270x480 on gl-[^\n]*\n[^\n]*median[^\n]*p99\nupdate[^\n]*\ncanvas fill[^\n]*\ngl submit[^\n]*\nframe "
+  RUN ${game} --bench-frames 5 --size 270x480)

@@ -4,6 +4,7 @@
 #include "app/user_files.hpp"
 #include "core/localization.hpp"
 #include "engine/device/log.hpp"
+#include "sound/sounds.hpp"
 
 #include <exception>
 
@@ -29,6 +30,12 @@ endfall_application::~endfall_application()
     if (instance == this) instance = nullptr;
 }
 
-void endfall_application::start() { engine::log::info("game application started"); }
+void endfall_application::start()
+{
+    // The menu music, on or off as the player left it; the start menu joins here with the windows.
+    sounds::play_ambient_music(sounds::music_name::menu);
+    sounds::enable_music(m_state.music);
+    engine::log::info("game application started");
+}
 
 } // namespace endfall

@@ -19,6 +19,7 @@ public:
     endfall_application(const endfall_application&) = delete;
     endfall_application& operator=(const endfall_application&) = delete;
 
+    // Starts the menu music (muted when the progress says music is off).
     void start() override;
     // The progress record's settings, read at every call so a change in the settings window
     // counts at once.

@@ -57,7 +57,7 @@ planet_scene_objects build_planet_scene(scene::world& world)
         stars->m_mesh_name = "sphere 48 24";
         stars->m_shader_path = "shaders/stars";
         stars->m_textures = "_sky=planet/sky";
-        stars->m_order = -10;
+        stars->m_order = 5; // after the planet: its pixels fail the depth test early
     }
 
     objects.planet = &find_or_create(world, "Planet", made);

@@ -1,6 +1,7 @@
 // The frame driver: both counters and their wrap, and what it hands the game application.
 #include "app/application.hpp"
 #include "app/endfall_application.hpp"
+#include "engine/device/data_directory.hpp"
 #include "engine/host/host.hpp"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,16 @@ TEST(application, render_hands_the_source_image_and_quit_reaches_the_game)
 
 TEST(application, construction_turns_vsync_off_and_caps_at_300_fps)
 {
+    // The game application reads the progress: from a fresh directory, never the user's own.
+    const std::filesystem::path data = std::filesystem::path(testing::TempDir()) / "endfall_application_test";
+    std::filesystem::remove_all(data);
+    engine::device::set_data_directory(data);
     engine::host::set_vsync_count(1);
     engine::host::set_target_frame_rate(0);
     application driver(nullptr);
     EXPECT_EQ(engine::host::vsync_count(), 0);
     EXPECT_EQ(engine::host::target_frame_rate(), 300);
     EXPECT_EQ(endfall::endfall_application::instance, &driver.game());
+    engine::device::set_data_directory({});
+    std::filesystem::remove_all(data);
 }

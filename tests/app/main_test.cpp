@@ -6,6 +6,7 @@
 #include "engine/host/host.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "services/services.hpp"
+#include "sound/sounds.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,24 @@ TEST_F(main_behaviour, comes_from_the_scene_file_with_its_topic)
     EXPECT_EQ(entry->owner().name(), "Main Camera");
     EXPECT_EQ(entry->topic, "news");
     EXPECT_NE(entry->get_application(), nullptr); // woken once the scene was built
+}
+
+TEST_F(main_behaviour, start_plays_the_menu_music_as_the_progress_says)
+{
+    engine::host::settings settings;
+    settings.headless = true;
+    engine::host::game_host host(settings);
+    auto& entry = host.world().create("Main Camera").add_component<endfall::main>();
+    auto& game = *endfall::endfall_application::instance;
+    EXPECT_EQ(&game, &entry.get_application()->game());
+    ASSERT_NE(endfall::sounds::music(), nullptr);
+    EXPECT_TRUE(endfall::sounds::music()->is_playing());
+    EXPECT_TRUE(endfall::sounds::music()->loop());
+    EXPECT_GT(endfall::sounds::music()->volume(), 0.0f); // a fresh progress has music on
+
+    game.m_state.music = false;
+    game.start();
+    EXPECT_EQ(endfall::sounds::music()->volume(), 0.0f);
+    EXPECT_FALSE(game.use_music());
+    endfall::sounds::reset();
 }

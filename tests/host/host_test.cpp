@@ -99,3 +99,43 @@ TEST(host, quit_request_and_signals_all_take_the_quit_path)
     sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
+
+namespace {
+
+// Throws from its update on the frames it is told to.
+struct faulty : engine::scene::behaviour {
+    int updates = 0, quits = 0;
+    int fail_from = 0, fail_until = 0;
+    void update(float) override
+    {
+        ++updates;
+        if (updates >= fail_from && updates < fail_until) throw std::runtime_error("broken update");
+    }
+    void on_application_quit() override { ++quits; }
+};
+
+} // namespace
+
+TEST(host, a_failing_update_is_logged_and_the_game_goes_on)
+{
+    engine::host::set_target_frame_rate(0);
+    engine::host::game_host host(headless(10));
+    faulty& f = host.world().create("Main Camera").add_component<faulty>();
+    f.fail_from = 2;
+    f.fail_until = 5;
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_EQ(f.updates, 10);
+    EXPECT_EQ(f.quits, 1);
+}
+
+TEST(host, a_game_failing_every_frame_ends_through_the_quit_path)
+{
+    engine::host::set_target_frame_rate(0);
+    engine::host::game_host host(headless(1000));
+    faulty& f = host.world().create("Main Camera").add_component<faulty>();
+    f.fail_from = 1;
+    f.fail_until = 1000000;
+    EXPECT_EQ(host.run(), 1);
+    EXPECT_EQ(f.updates, engine::host::game_host::max_failing_frames);
+    EXPECT_EQ(f.quits, 1);
+}

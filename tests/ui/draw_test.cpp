@@ -3,6 +3,7 @@
 #include "ui_fixture.hpp"
 
 #include "engine/gfx/null_renderer.hpp"
+#include "engine/res/resources.hpp"
 #include "engine/ui/draw_pass.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -152,12 +153,44 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
     EXPECT_EQ(list.quad_count(), 14u); // 16 characters, 2 spaces
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, t.face->atlas_texture());
+    // The texture holds the glyphs drawn in this pass (coverage in alpha).
+    const gfx::image& picture = list.batches[0].texture->picture();
+    const ui::atlas_glyph& k = t.face->raster(t.face->glyph_index(U'К'), 40);
+    int covered = 0;
+    for (int y = k.y; y < k.y + k.h; ++y)
+        for (int x = k.x; x < k.x + k.w; ++x)
+            covered += picture.pixel(x, y)[3] > 128;
+    EXPECT_GT(covered, k.w * k.h / 5);
     // Every glyph quad lies inside the text's rectangle (upper-left aligned, one line).
     for (const ui::ui_vertex& v : list.vertices) {
         EXPECT_GE(v.position.x, 140 - 1);
         EXPECT_LE(v.position.x, 940);
         EXPECT_LE(v.position.y, 1060 + 1);
     }
+}
+
+TEST_F(draw_test, texts_drawn_before_their_atlas_grows_still_point_at_their_glyphs)
+{
+    // A fresh font, so its atlas starts small and grows during this pass.
+    auto face = ui::font::from_memory(engine::res::read("fonts/PTSans/PTC75F", {".ttf"}), "fresh");
+    scene::object& small = rect("Small", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 800}, {1000, 100});
+    auto& first = small.add_component<ui::text>();
+    first.face = face;
+    first.font_size = 30;
+    first.value = "Q";
+    scene::object& big = rect("Big", nullptr, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0});
+    auto& second = big.add_component<ui::text>();
+    second.face = face;
+    second.font_size = 128;
+    second.value = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЭЮЯ";
+    const int height_before = face->atlas().height;
+    draw();
+    ASSERT_GT(face->atlas().height, height_before);
+    // The first quad is the "Q": its texture rectangle is where the atlas holds the glyph.
+    const ui::atlas_glyph& q = face->raster(face->glyph_index(U'Q'), 30);
+    const float aw = static_cast<float>(face->atlas().width), ah = static_cast<float>(face->atlas().height);
+    EXPECT_NEAR(list.vertices[1].uv.x * aw, static_cast<float>(q.x), 1e-2);
+    EXPECT_NEAR((1.0f - list.vertices[1].uv.y) * ah, static_cast<float>(q.y), 1e-2);
 }
 
 TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)
@@ -173,6 +206,40 @@ TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)
     EXPECT_EQ(ui_pass.last_draw().batches.size(), 2u);
     EXPECT_EQ(renderer->stats().draws, 2u);
     EXPECT_EQ(renderer->stats().indices, 3u * 6u);
+}
+
+} // namespace
+} // namespace ui_test
+
+#include "engine/ui/fades.hpp"
+
+namespace ui_test {
+namespace {
+
+TEST_F(draw_test, group_fades_run_replace_each_other_and_end_with_their_object)
+{
+    scene::object& panel = box("Panel", nullptr, {0, 0}, {100, 100});
+    auto& group = panel.add_component<ui::canvas_group>();
+    bool done = false;
+    ui::fade_alpha(group, 0.0f, 0.5f, false, [&] { done = true; });
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.5f, 1e-4);
+    draw();
+    EXPECT_EQ(list.vertices[0].color.a, 128);
+    // A new fade takes over from where the group is; the old one never completes.
+    ui::fade_alpha(group, 1.0f, 0.5f);
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.75f, 1e-4);
+    w.tick(0.5f);
+    EXPECT_NEAR(group.alpha, 1.0f, 1e-4);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(ui::stop_fade(group));
+
+    ui::fade_alpha(group, 0.0f, 1.0f);
+    w.destroy(panel);
+    w.tick(0.5f); // the fade ended with its object: nothing touches freed memory
+    EXPECT_EQ(w.tween_count(), 0u);
+    w.end_frame();
 }
 
 } // namespace

@@ -224,5 +224,30 @@ TEST_F(scroll_test, dragging_moves_the_content_within_its_limits_and_cancels_the
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(scroll_test, a_flicked_list_glides_on_slows_down_and_stops_at_its_end)
+{
+    view->inertia = true;
+    ui::event_system events(w);
+    events.pointer_down(0, {540, 700});
+    for (int i = 1; i <= 4; ++i) {
+        w.tick(0.016f);
+        events.pointer_move(0, {540, 700.0f + 40.0f * static_cast<float>(i)});
+    }
+    events.pointer_up(0, {540, 860});
+    const float released = content_y();
+    EXPECT_NEAR(released, 160, 1e-3);
+    w.tick(0.016f);
+    const float first = content_y() - released;
+    EXPECT_GT(first, 0);
+    w.tick(0.016f);
+    const float second = content_y() - released - first;
+    EXPECT_GT(second, 0);
+    EXPECT_LT(second, first);
+    for (int i = 0; i < 600; ++i)
+        w.tick(0.016f);
+    EXPECT_LE(content_y(), 1200 + 1e-3);
+    EXPECT_EQ(view->velocity(), glm::vec2(0.0f));
+}
+
 } // namespace
 } // namespace ui_test

@@ -1,5 +1,6 @@
-# Reads a tree resource and prints "NODE_KEY icon" for every node: the node's own icon when its
-# picture comes from a node sheet "sprites/nodes/...", else the nearest ancestor's.
+# Reads a tree resource and prints "NODE_KEY icon type" for every node: the node's own icon when its
+# picture comes from a node sheet "sprites/nodes/...", else the nearest ancestor's; its type
+# (disaster, precondition, escape; disaster when the tree leaves it out).
 function attr(tag, name,    m) {
     if (match(tag, name "=\"[^\"]*\"")) return substr(tag, RSTART + length(name) + 2, RLENGTH - length(name) - 3)
     return ""
@@ -11,7 +12,9 @@ BEGIN { RS = "<"; depth = 0 }
     key = attr(tag, "loc_desc")
     icon = (attr(tag, "sprite_texture_name") ~ /^sprites\/nodes\//) ? attr(tag, "sprite_rect_name") : ""
     if (icon == "" && depth > 0) icon = stack[depth]
-    if (key != "" && icon != "") print key, icon
+    type = attr(tag, "type")
+    if (type == "") type = "disaster"
+    if (key != "" && icon != "") print key, icon, type
     if (tag !~ /\/[ \t\n]*$/) stack[++depth] = icon
     next
 }

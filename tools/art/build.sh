@@ -6,7 +6,8 @@
 # sheets/*.list      sprite sheets, one list per sheet "resources/<path>": "name kind source width height [left bottom right top]"
 # icons/<scenario>/  node icons (plus icons/common/) -> sheets sprites/nodes/<scenario> and sprites/news/<scenario>
 # achievements       every tree node whose achievement text exists gets a medal with its icon (or its
-#                    branch's): sprites/achievements/NODE_KEY; achievements.list adds "NODE_KEY scenario icon"
+#                    branch's): sprites/achievements/NODE_KEY, red for disasters and teal for the others;
+#                    achievements.list adds "NODE_KEY scenario icon [type]"
 # Kinds are those of render_one.sh. Renders run in parallel; the packing follows.
 set -euo pipefail
 shopt -s nullglob
@@ -55,16 +56,16 @@ for dir in "$here"/icons/*/; do
   scenario=$(basename "$dir")
   tree=$content/scenarios/$scenario/tree.xml
   [[ -f $tree && -f $texts ]] || continue
-  awk -f "$here/achievements.awk" "$tree" | while read -r key icon; do
-    if grep -Eq "^\"?ACHIEVEMENT_([A-Z]+_)?${key}\"?," "$texts"; then echo "$key $scenario $icon" >>"$work/medals.list"; fi
+  awk -f "$here/achievements.awk" "$tree" | while read -r key icon type; do
+    if grep -Eq "^\"?ACHIEVEMENT_([A-Z]+_)?${key}\"?," "$texts"; then echo "$key $scenario $icon $type" >>"$work/medals.list"; fi
   done
 done
 strip "$here/achievements.list" >>"$work/medals.list"
-sort -u -k1,1 "$work/medals.list" | while read -r key scenario icon; do
+sort -u -k1,1 "$work/medals.list" | while read -r key scenario icon type; do
   src=$here/icons/$scenario/$icon.svg
   [[ -f $src ]] || src=$here/icons/common/$icon.svg
   [[ -f $src ]] || { echo "art: achievements.list: no icon $icon for $key" >&2; exit 1; }
-  job "medal $src $res/sprites/achievements/$key.png 192 192"
+  job "medal $src $res/sprites/achievements/$key.png 192 192 ${type:-disaster}"
 done
 
 xargs -r -P "$(nproc)" -L 1 "$here/render_one.sh" <"$jobs"

@@ -11,7 +11,7 @@ cat >"$tmp/content/scenarios/nowadays/tree.xml" <<'XML'
   <node loc_desc="T1_ROOT" type="disaster">
     <node loc_desc="T1B1_PLAGUE" sprite_texture_name="sprites/nodes/nowadays" sprite_rect_name="virus">
       <node loc_desc="T1B1_INHERITS" />
-      <node loc_desc="T1B1_OWN" sprite_texture_name="sprites/nodes/nowadays" sprite_rect_name="biohazard"><node loc_desc="T1B1_DEEP"/></node>
+      <node loc_desc="T1B1_OWN" type="precondition" sprite_texture_name="sprites/nodes/nowadays" sprite_rect_name="biohazard"><node loc_desc="T1B1_DEEP"/></node>
     </node>
     <node loc_desc="T1B2_OTHER_SHEET" sprite_texture_name="sprites/tree/x" sprite_rect_name="virus"/>
     <node loc_desc="T1B3_NO_TEXT" sprite_texture_name="sprites/nodes/nowadays" sprite_rect_name="flame"/>
@@ -28,7 +28,7 @@ T1B3_NO_TEXT,Fire,Огонь
 CSV
 # Which icon each node takes, then which medals the build makes (the packer is left out).
 got=$(cd "$tmp" && awk -f "$here/achievements.awk" content/scenarios/nowadays/tree.xml | sort | tr '\n' ';')
-want="T1B1_DEEP biohazard;T1B1_INHERITS virus;T1B1_OWN biohazard;T1B1_PLAGUE virus;T1B3_NO_TEXT flame;"
+want="T1B1_DEEP biohazard disaster;T1B1_INHERITS virus disaster;T1B1_OWN biohazard precondition;T1B1_PLAGUE virus disaster;T1B3_NO_TEXT flame disaster;"
 [[ $got == "$want" ]] || { echo "icons per node: got '$got', want '$want'"; exit 1; }
 "$here/build.sh" /bin/true "$tmp/out" "$tmp/work" "$tmp/content" >/dev/null
 made=$(cd "$tmp/out/sprites/achievements" 2>/dev/null && ls | sort | tr '\n' ' ')

@@ -1,6 +1,8 @@
 // contact_sheet: lays every picture under a resources folder on one PNG for review: each sheet's
 // rectangles one by one, every other PNG whole, each on a checkerboard with its name below.
 // Usage: contact_sheet RESOURCES OUT.png [--only SUBSTRING] [--cell PIXELS]
+// Exits with 1 (after writing the sheet) when a rectangle lies outside its picture, and names it;
+// a ".sprites" file that does not parse stops it at once.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
 
         fs::path current;
         loaded picture;
+        int problems = 0;
         for (const auto& c : cells) {
             const auto& e = entries[c.entry];
             if (e.file != current) { picture = load(e.file); current = e.file; }
@@ -207,6 +210,9 @@ int main(int argc, char** argv) {
                 }
             if (e.x + e.w > picture.w || e.y + e.h > picture.h) {
                 small.draw(sheet, c.x + 4, c.y + box / 2, "OUT OF SHEET", box - 8, 255);
+                std::cerr << "contact_sheet: " << e.group << ": " << e.label << " lies outside the "
+                          << picture.w << "x" << picture.h << " picture\n";
+                ++problems;
             } else {
                 blit_fit(sheet, picture, e, c.x, c.y, box);
             }
@@ -216,6 +222,7 @@ int main(int argc, char** argv) {
         if (!stbi_write_png(out.c_str(), sheet.width, sheet.height, 4, sheet.px.data(), sheet.width * 4))
             throw std::runtime_error("cannot write " + out);
         std::cout << "contact_sheet: " << entries.size() << " pictures from " << files.size() << " files -> " << out << '\n';
+        if (problems) return 1;
     } catch (const std::exception& e) {
         std::cerr << "contact_sheet: " << e.what() << '\n';
         return 1;

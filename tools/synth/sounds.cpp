@@ -504,17 +504,20 @@ buffer music(const std::string& file, std::uint64_t seed) {
 
 std::vector<sound_def> catalogue(const std::string& scores_dir) {
     std::vector<sound_def> all;
-    auto effect = [&](const std::string& name, buffer (*f)()) { all.push_back({"sounds/" + name, 1, 0.3f, false, f}); };
-    effect("button_click", button_click);
-    effect("story_slider", story_slider);
-    effect("story_buy", story_buy);
-    effect("story_select", story_select);
-    effect("point_appeared", point_appeared);
-    effect("point_gathered", point_gathered);
-    effect("button_back", button_back);
-    effect("sound_lose", sound_lose);
-    effect("sound_victory", sound_victory);
-    effect("sound_achievement", sound_achievement);
+    // Short clicks are mono; the effects that move across or spread out keep their stereo.
+    auto effect = [&](const std::string& name, int channels, buffer (*f)()) {
+        all.push_back({"sounds/" + name, channels, 0.3f, false, f});
+    };
+    effect("button_click", 1, button_click);
+    effect("story_slider", 2, story_slider);
+    effect("story_buy", 2, story_buy);
+    effect("story_select", 1, story_select);
+    effect("point_appeared", 1, point_appeared);
+    effect("point_gathered", 1, point_gathered);
+    effect("button_back", 1, button_back);
+    effect("sound_lose", 2, sound_lose);
+    effect("sound_victory", 2, sound_victory);
+    effect("sound_achievement", 2, sound_achievement);
     const auto& names = scenario_names();
     for (int s = 0; s < 4; ++s) {
         all.push_back({"sounds/sound_R_" + names[s], 2, 0.2f, false, [s] { return escape_sound(s); }});

@@ -29,6 +29,7 @@ int s_target_frame_rate = 0;
 int s_vsync_count = 0; // the GL renderer starts with sync off
 bool s_headless = false;
 game_host* s_host = nullptr;
+constexpr int out_of_sight_frame_rate = 30;
 
 void on_signal(int number)
 {
@@ -56,6 +57,22 @@ private:
     struct sigaction m_old_term {};
 };
 
+// One stage of a frame: an exception that escapes a behaviour is logged and the frame goes on,
+// so one fault does not end the game without its quit path (and its save).
+template <class stage_function>
+bool guarded(const char* stage, stage_function&& run_stage)
+{
+    try {
+        run_stage();
+        return true;
+    } catch (const std::exception& error) {
+        log::error(std::string(stage) + " failed: " + error.what());
+    } catch (...) {
+        log::error(std::string(stage) + " failed");
+    }
+    return false;
+}
+
 double steady_seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -76,6 +93,7 @@ game_host::game_host(const settings& config) : m_settings(config)
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
         m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen);
+        if (!config.icon.empty()) m_window->set_icon(config.icon);
         m_renderer = gfx::gl::create_renderer(m_window->native(), gfx::gl::preferred_api());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
@@ -146,6 +164,8 @@ int game_host::run()
     // A signal or a quit request that came while the game was starting is honoured at once.
     const quit_signals signals;
     catch_quit_signals();
+    int status = 0;
+    int failing_frames = 0;
     for (;;) {
         poll_events();
         if (s_signal != 0) {
@@ -158,21 +178,30 @@ int game_host::run()
         const double delta = s_clock.begin_frame(steady_seconds());
         if (m_settings.bench) m_timing.begin_frame(*m_renderer);
         input::state().begin_frame();
-        m_ui->process_input(input::state());
+        bool fine = guarded("input", [&] { m_ui->process_input(input::state()); });
         m_world->begin_frame(static_cast<float>(delta));
-        m_world->run_updates();
-        m_world->run_routines();
+        fine = guarded("update", [&] { m_world->run_updates(); }) && fine;
+        fine = guarded("routines", [&] { m_world->run_routines(); }) && fine;
         audio::advance(delta);
         if (m_settings.bench) m_timing.end_update();
-        render_frame();
+        fine = guarded("render", [&] { render_frame(); }) && fine;
         if (m_settings.bench) m_timing.end_frame();
         m_world->end_frame();
+        failing_frames = fine ? 0 : failing_frames + 1;
+        if (failing_frames == max_failing_frames) {
+            log::error("quitting: every one of the last " + std::to_string(max_failing_frames) + " frames failed");
+            status = 1;
+            request_quit();
+        }
 
-        s_clock.set_target_frame_rate(s_target_frame_rate);
+        int target = s_target_frame_rate;
+        if (m_window && m_window->out_of_sight() && (target <= 0 || target > out_of_sight_frame_rate))
+            target = out_of_sight_frame_rate;
+        s_clock.set_target_frame_rate(target);
         if (const double wait = s_clock.wait_before_next(steady_seconds()); wait > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    m_world->application_quit();
+    if (!guarded("quit", [&] { m_world->application_quit(); })) status = 1;
     m_world->end_frame();
     s_quit = false;
     s_signal = 0;
@@ -182,7 +211,7 @@ int game_host::run()
                     m_renderer->backend_name(), m_timing.report().c_str());
         std::fflush(stdout);
     }
-    return m_screenshot_failed ? 1 : 0;
+    return m_screenshot_failed ? 1 : status;
 }
 
 void catch_quit_signals()

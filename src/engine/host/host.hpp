@@ -17,7 +17,8 @@
 //      copies it to the screen; the image is copied when none did); the UI is drawn over the
 //      screen; the last frame of a --screenshot run is written; present.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
-//   6. wait, when the target frame rate leaves time over.
+//   6. wait, when the target frame rate leaves time over (at most 30 frames a second while the
+//      window is minimised or hidden, so a game nobody sees does not keep the cores busy).
 #pragma once
 #include "engine/gfx/frame_timing.hpp"
 #include "engine/gfx/render_target.hpp"
@@ -38,6 +39,7 @@ namespace engine::host {
 
 struct settings {
     std::string title = "Endfall";
+    std::string icon = "icons/app"; // resource path of the window's icon
     bool headless = false; // no SDL video, no GL context: the null renderer
     int width = 540;
     int height = 960;
@@ -64,8 +66,13 @@ public:
     gfx::render_target& camera_image() { return m_frame->camera_image(); }
     ui::ui_system& ui() { return *m_ui; }
 
-    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0 (1 when
-    // the screenshot could not be written).
+    // A frame whose update, routines or render throws is logged and the game goes on; this many
+    // failing frames in a row end the game through the quit path.
+    static constexpr int max_failing_frames = 100;
+
+    // Runs frames until a quit, then gives every behaviour on_application_quit. Returns 0, or 1
+    // when the game ended on failing frames, the quit itself failed or the screenshot could not
+    // be written.
     int run();
 
 private:

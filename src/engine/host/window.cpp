@@ -2,6 +2,8 @@
 #include "engine/host/window.hpp"
 
 #include "engine/device/log.hpp"
+#include "engine/gfx/image.hpp"
+#include "engine/res/resources.hpp"
 
 #include <SDL.h>
 
@@ -45,6 +47,38 @@ glm::ivec2 window::size() const
     glm::ivec2 points;
     SDL_GetWindowSize(m_window, &points.x, &points.y);
     return points;
+}
+
+} // namespace engine::host
+
+namespace engine::host {
+
+bool window::out_of_sight() const
+{
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void window::set_icon(std::string_view resource_path)
+{
+    std::string error;
+    std::optional<gfx::image> picture;
+    try {
+        picture = gfx::decode_image(res::read(resource_path, {".png"}), &error);
+    } catch (const res::missing_resource& missing) {
+        error = missing.what();
+    }
+    if (!picture) {
+        log::warning("no window icon: " + error);
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels.data(), picture->width, picture->height,
+                                                              32, picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log::warning(std::string("no window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 } // namespace engine::host

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -27,6 +28,11 @@ public:
     // high-density screens).
     glm::ivec2 drawable_size() const;
     glm::ivec2 size() const;
+    // Minimised or hidden: nothing of it is seen, so frames can come slower.
+    bool out_of_sight() const;
+    // The picture the desktop shows for the window, from a resource path ("icons/app"); a missing
+    // or unreadable picture is logged and the desktop's default stays.
+    void set_icon(std::string_view resource_path);
     SDL_Window* native() const { return m_window; }
 
 private:

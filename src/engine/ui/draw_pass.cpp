@@ -61,6 +61,8 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
 
 } // namespace
 
+static void draw_once(const scene::world& w, draw_list& out);
+
 std::vector<canvas*> root_canvases(const scene::world& w)
 {
     std::vector<canvas*> found;
@@ -90,6 +92,17 @@ void for_each_graphic(const scene::world& w, const std::function<void(const visi
 }
 
 void draw_ui(const scene::world& w, draw_list& out)
+{
+    const std::uint64_t growths = font::atlas_growths();
+    draw_once(w, out);
+    // A glyph atlas that grew during the pass moved the texture coordinates of the texts drawn
+    // before; their glyphs are all in it now, so a second pass is right.
+    if (font::atlas_growths() != growths)
+        draw_once(w, out);
+    font::sync_textures();
+}
+
+static void draw_once(const scene::world& w, draw_list& out)
 {
     out.clear();
     layout_all(w);

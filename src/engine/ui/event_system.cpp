@@ -113,9 +113,8 @@ void event_system::pointer_down(int id, glm::vec2 position)
 
 void event_system::pointer_move(int id, glm::vec2 position)
 {
+    // Hit-tested again even when the pointer has not moved: a window may have opened under it.
     pointer_state& p = m_pointers[id];
-    if (position == p.position && !p.entered.empty())
-        return;
     pointer_event e = make_event(id, p, position);
     if (id == mouse_pointer || p.down)
         update_hover(p, e, e.hits.empty() ? nullptr : e.hits.front().object);

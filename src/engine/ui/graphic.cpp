@@ -200,7 +200,8 @@ void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 
 
 text_style text::style() const
 {
-    return text_style{font_size, alignment, horizontal_overflow == text_overflow::wrap, line_spacing};
+    // A negative size from a template or an animation draws nothing rather than mirrored glyphs.
+    return text_style{std::max(font_size, 0.0f), alignment, horizontal_overflow == text_overflow::wrap, line_spacing};
 }
 
 bool text::refresh()
@@ -263,7 +264,8 @@ void text::draw(const draw_context& context)
     const gfx::color32 color = gfx::color32::from(c);
     // How many screen pixels one unit of the text's space covers, to rasterise at the size seen.
     const float pixels_per_unit = glm::length(glm::vec2(context.world[1]));
-    const float pixel_size = font_size * pixels_per_unit;
+    const float size = style().size;
+    const float pixel_size = size * pixels_per_unit;
     const float aw = static_cast<float>(face->atlas().width);
     // Glyphs first, so that the atlas has its final size before texture coordinates are taken.
     for (const placed_glyph& g : m_layout.glyphs)
@@ -275,8 +277,8 @@ void text::draw(const draw_context& context)
         const atlas_glyph& a = face->raster(g.glyph, pixel_size);
         if (a.empty)
             continue;
-        const glm::vec2 lo(origin.min.x + g.x + a.left * font_size, origin.min.y + g.y + (a.top - a.height) * font_size);
-        const rect2 box{lo, {a.width * font_size, a.height * font_size}};
+        const glm::vec2 lo(origin.min.x + g.x + a.left * size, origin.min.y + g.y + (a.top - a.height) * size);
+        const rect2 box{lo, {a.width * size, a.height * size}};
         // Atlas rows run from the top; texture coordinates run up.
         const glm::vec4 uv(a.x / aw, 1.0f - (a.y + a.h) / ah, (a.x + a.w) / aw, 1.0f - a.y / ah);
         emit(context, texture, box, uv, color);

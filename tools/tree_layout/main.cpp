@@ -1,0 +1,180 @@
+// tree_layout: makes the committed text resources from the content sources.
+//   tree_layout write CONTENT RESOURCES   writes every tree.xml and localization/data.csv that changed
+//   tree_layout check CONTENT RESOURCES   says which of them are out of date (exit 1), writes nothing
+// CONTENT holds trees/<scenario>.tree and texts/news.csv; the scenarios are those of
+// RESOURCES/scenarios/scenarios.xml, in its order. In data.csv the tool owns the trees' rows (node
+// texts, titles, achievements) and the news, which it writes after the hand-written rows.
+#include "core/csv_reader.hpp"
+#include "core/serializer.hpp"
+#include "engine/device/files.hpp"
+#include "engine/res/resources.hpp"
+#include "model/intermediates.hpp"
+#include "model/scenario.hpp"
+#include "tree_layout/tree_source.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct output {
+    fs::path path;
+    std::string text;
+};
+
+std::vector<tree_layout::text_row> read_table_source(const fs::path& path)
+{
+    const std::string text = engine::device::read_file(path);
+    std::vector<tree_layout::text_row> rows;
+    for (const auto& row : endfall::CSVReader::parse(text)) {
+        const auto id = row.find("id"), en = row.find("english"), ru = row.find("russian");
+        if (id == row.end() || en == row.end() || ru == row.end())
+            throw tree_layout::source_error(path.string() + ": every row needs id, english and russian");
+        rows.push_back({id->second, {en->second, ru->second}});
+    }
+    return rows;
+}
+
+std::string tree_text(const tree_layout::tree_source& source, const endfall::scenario& s)
+{
+    const float growing = s.difficulty.size() > 1 ? s.difficulty[1].points.price_growing_speed : 1.5f;
+    auto price = [&](const std::string& key, int depth) {
+        return std::max(1.0f, static_cast<float>(depth) * growing + static_cast<float>(endfall::price_offset(key)));
+    };
+    const auto tree = tree_layout::build_tree(source, tree_layout::layout_settings{}, price);
+    std::string text = endfall::serializer::to_string(tree);
+    const std::string note = "<!-- Made by tools/tree_layout from content/trees/" + source.scenario +
+                             ".tree: edit that and run tools/tree_layout/regenerate.sh. Prices are those of "
+                             "level 1; the game sets them again when it loads the tree. -->\n";
+    const std::size_t after_declaration = text.rfind("?>", 64);
+    text.insert(after_declaration == std::string::npos ? 0 : text.find('\n', after_declaration) + 1, note);
+    return text;
+}
+
+// Keys the tool owns in the table: the trees' texts, titles and achievements and the news. Every
+// other row (menus, windows, ranks...) is written by hand in data.csv and kept as it stands.
+bool is_generated_key(std::string_view key, const std::set<std::string, std::less<>>& made)
+{
+    if (made.count(key) || key.starts_with("NEWS_") || key.starts_with("ACHIEVEMENT_") || key.starts_with("TITLE_T")) return true;
+    // Node keys: T<scenario> then _ROOT, B<branch>_, R_ or E_.
+    if (key.size() < 3 || key[0] != 'T' || key[1] < '1' || key[1] > '9') return false;
+    const std::string_view rest = key.substr(2);
+    return rest == "_ROOT" || rest.starts_with("R_") || rest.starts_with("E_") ||
+           (rest.size() > 2 && rest[0] == 'B' && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '_');
+}
+
+std::string first_cell(std::string_view line)
+{
+    const auto cells = endfall::CSVReader::split_cells(line);
+    std::string key(cells.front());
+    std::erase(key, '"');
+    return key;
+}
+
+struct made_table {
+    std::vector<std::string> generated_lines;   // what the sources give, in order
+    std::vector<std::string> current_generated; // the tool's rows as data.csv holds them now
+    std::string text;                           // data.csv with the tool's rows replaced
+};
+
+made_table make_table(const std::vector<tree_layout::text_row>& rows, const fs::path& table_path)
+{
+    made_table out;
+    std::set<std::string, std::less<>> made;
+    for (const auto& row : rows) {
+        if (!made.insert(row.id).second) throw tree_layout::source_error("the key " + row.id + " is given twice");
+        out.generated_lines.push_back(row.id + "," + tree_layout::csv_cell(row.text.english, row.id) + "," +
+                                      tree_layout::csv_cell(row.text.russian, row.id));
+    }
+    const std::string current = engine::device::read_file(table_path);
+    const auto lines = endfall::CSVReader::split_lines(current);
+    if (lines.empty() || first_cell(lines[0]) != "id")
+        throw tree_layout::source_error(table_path.string() + ": the first line names the columns id, english, russian");
+    out.text = std::string(lines[0]) + "\n";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        if (is_generated_key(first_cell(lines[i]), made)) out.current_generated.emplace_back(lines[i]);
+        else out.text.append(lines[i]).append(1, '\n');
+    }
+    for (const std::string& line : out.generated_lines) out.text.append(line).append(1, '\n');
+    return out;
+}
+
+struct outputs {
+    std::vector<output> trees;
+    made_table table;
+    fs::path table_path;
+};
+
+outputs make_outputs(const fs::path& content, const fs::path& resources)
+{
+    engine::res::set_root(resources);
+    const auto catalogue = endfall::scenarios::load();
+    outputs out;
+    std::vector<tree_layout::text_row> rows, achievements;
+    for (const endfall::scenario& s : catalogue.m_scenarios) {
+        const std::string name = s.name.value_or("");
+        const fs::path source_path = content / "trees" / (name + ".tree");
+        const auto source = tree_layout::parse_tree_source(engine::device::read_file(source_path), source_path.string());
+        if (source.scenario != name)
+            throw tree_layout::source_error(source_path.string() + ": says scenario \"" + source.scenario + "\"");
+        out.trees.push_back({resources / (s.directory.value_or("scenarios/" + name) + "/tree.xml"), tree_text(source, s)});
+        tree_layout::collect_rows(source, rows, achievements);
+    }
+    rows.insert(rows.end(), achievements.begin(), achievements.end());
+    const auto news = read_table_source(content / "texts" / "news.csv");
+    rows.insert(rows.end(), news.begin(), news.end());
+    out.table_path = resources / "localization" / "data.csv";
+    out.table = make_table(rows, out.table_path);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc == 4 ? argv[1] : "";
+    if (command != "write" && command != "check") {
+        std::fprintf(stderr, "usage: tree_layout write|check CONTENT_DIR RESOURCES_DIR\n");
+        return 2;
+    }
+    try {
+        int stale = 0;
+        auto report = [&](const fs::path& path) {
+            std::fprintf(stderr, "tree_layout: %s is out of date (run tools/tree_layout/regenerate.sh)\n", path.string().c_str());
+            ++stale;
+        };
+        const outputs made = make_outputs(argv[2], argv[3]);
+        for (const output& out : made.trees) {
+            std::error_code error;
+            if (fs::exists(out.path, error) && engine::device::read_file(out.path) == out.text) continue;
+            if (command == "check") {
+                report(out.path);
+            } else {
+                engine::device::write_file_atomic(out.path, out.text);
+                std::printf("wrote %s\n", out.path.string().c_str());
+            }
+        }
+        // The hand-written rows may move and change freely; the tool's rows must be there as made.
+        if (made.table.current_generated != made.table.generated_lines) {
+            if (command == "check") {
+                report(made.table_path);
+            } else {
+                engine::device::write_file_atomic(made.table_path, made.table.text);
+                std::printf("wrote %s\n", made.table_path.string().c_str());
+            }
+        }
+        return stale ? 1 : 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tree_layout: %s\n", error.what());
+        return 1;
+    }
+}
