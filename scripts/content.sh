@@ -38,6 +38,7 @@ generate() {
   echo "content: $name made in $((SECONDS - started)) s ($(wc -l <"$files") files)"
 }
 
+command -v rsvg-convert >/dev/null || { echo "content: rsvg-convert not found; install librsvg2-bin (scripts/setup.sh)" >&2; exit 1; }
 for tool in sprite_pack/sprite_pack synth/synth; do
   [[ -x $tools/$tool ]] || { echo "content: $tools/$tool is missing; run scripts/build.sh release first" >&2; exit 1; }
 done

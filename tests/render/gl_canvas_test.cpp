@@ -3,7 +3,6 @@
 #include "render/canvas.hpp"
 
 #include "engine/gfx/gl/offscreen_window.hpp"
-#include "engine/gfx/pixel_quads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,23 +135,6 @@ TEST_P(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
     const image picture = frame();
     EXPECT_EQ(at(picture, 48, 48), glm::ivec4(255, 0, 255, 255));
     EXPECT_EQ(at(picture, 16, 16), glm::ivec4(0, 0, 0, 255));
-}
-
-TEST_P(gl_canvas, ui_quads_are_in_pixels_from_the_lower_left_and_cut_by_the_clip)
-{
-    renderer& r = m_window->renderer();
-    pixel_quads ui;
-    ui.begin(r);
-    ui.quad(rect{8, 4, 16, 8}, nullptr, glm::vec4(0, 0, 1, 1), {0, 1, 0, 1}); // plain colour
-    ui.set_clip(pixel_rect{32, 0, 32, 32});
-    ui.quad(rect{0, 0, 64, 64}, white(), glm::vec4(0, 0, 1, 1), {1, 0, 0, 1});
-    ui.end();
-    const image picture = frame();
-    EXPECT_EQ(at(picture, 10, 5), glm::ivec4(0, 255, 0, 255));
-    EXPECT_EQ(at(picture, 10, 14).g, 0); // above the green quad
-    EXPECT_EQ(at(picture, 40, 10), glm::ivec4(255, 0, 0, 255)); // inside the clip
-    EXPECT_EQ(at(picture, 40, 40).r, 0); // above the clip
-    EXPECT_EQ(at(picture, 20, 20).r, 0); // left of the clip
 }
 
 INSTANTIATE_TEST_SUITE_P(apis, gl_canvas, testing::Values(gl::api::core_3_3, gl::api::es_3_0),

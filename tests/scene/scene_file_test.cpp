@@ -3,7 +3,10 @@
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "app/game_config.hpp"
+#include "engine/input/scripted_input.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game_types.hpp"
 
 #include <gtest/gtest.h>
@@ -65,6 +68,43 @@ TEST_F(scene_file, every_template_reads_alone_as_an_active_window) {
         EXPECT_TRUE(made->active_in_hierarchy());
         w.tick(1.0f / 60.0f); // the behaviours' first frame
     }
+}
+
+} // namespace
+
+namespace {
+
+// A real template's button, pressed by scripted touches through the input layer and the UI's
+// event system: its animator presses it in on "down" and springs it back on "up".
+TEST_F(scene_file, a_template_button_presses_in_and_springs_back) {
+    world w;
+    w.make_current();
+    engine::ui::set_screen_size({540, 960});
+    object& ui = w.create("Canvas");
+    ui.add_component<engine::ui::canvas>();
+    load_template(w, "ui/menu", &ui);
+    engine::input::input_state in;
+    in.set_screen({540, 960}, {540, 960});
+    engine::ui::ui_system ui_pass(w);
+    engine::ui::install_object_locator();
+    engine::input::scripted_input script(in);
+    auto frame = [&] {
+        in.begin_frame();
+        ui_pass.process_input(in);
+        w.tick(0.05f);
+        w.end_frame();
+    };
+    frame();
+    object& settings = *w.find_path("Canvas/menu/Window/Settings");
+    EXPECT_FLOAT_EQ(settings.local_scale().x, 1.0f);
+    script.down_on("Canvas/menu/Window/Settings");
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_FLOAT_EQ(settings.local_scale().x, 0.94f); // held down
+    script.up();
+    for (int i = 0; i < 6; ++i) frame();
+    EXPECT_FLOAT_EQ(settings.local_scale().x, 1.0f);
+    engine::input::set_object_locator(nullptr);
+    engine::ui::set_screen_size({1080, 1920});
 }
 
 } // namespace

@@ -153,6 +153,14 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
     EXPECT_EQ(list.quad_count(), 14u); // 16 characters, 2 spaces
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, t.face->atlas_texture());
+    // The texture holds the glyphs drawn in this pass (coverage in alpha).
+    const gfx::image& picture = list.batches[0].texture->picture();
+    const ui::atlas_glyph& k = t.face->raster(t.face->glyph_index(U'К'), 40);
+    int covered = 0;
+    for (int y = k.y; y < k.y + k.h; ++y)
+        for (int x = k.x; x < k.x + k.w; ++x)
+            covered += picture.pixel(x, y)[3] > 128;
+    EXPECT_GT(covered, k.w * k.h / 5);
     // Every glyph quad lies inside the text's rectangle (upper-left aligned, one line).
     for (const ui::ui_vertex& v : list.vertices) {
         EXPECT_GE(v.position.x, 140 - 1);
@@ -198,6 +206,40 @@ TEST_F(draw_test, the_null_renderer_counts_one_draw_per_batch)
     EXPECT_EQ(ui_pass.last_draw().batches.size(), 2u);
     EXPECT_EQ(renderer->stats().draws, 2u);
     EXPECT_EQ(renderer->stats().indices, 3u * 6u);
+}
+
+} // namespace
+} // namespace ui_test
+
+#include "engine/ui/fades.hpp"
+
+namespace ui_test {
+namespace {
+
+TEST_F(draw_test, group_fades_run_replace_each_other_and_end_with_their_object)
+{
+    scene::object& panel = box("Panel", nullptr, {0, 0}, {100, 100});
+    auto& group = panel.add_component<ui::canvas_group>();
+    bool done = false;
+    ui::fade_alpha(group, 0.0f, 0.5f, false, [&] { done = true; });
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.5f, 1e-4);
+    draw();
+    EXPECT_EQ(list.vertices[0].color.a, 128);
+    // A new fade takes over from where the group is; the old one never completes.
+    ui::fade_alpha(group, 1.0f, 0.5f);
+    w.tick(0.25f);
+    EXPECT_NEAR(group.alpha, 0.75f, 1e-4);
+    w.tick(0.5f);
+    EXPECT_NEAR(group.alpha, 1.0f, 1e-4);
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(ui::stop_fade(group));
+
+    ui::fade_alpha(group, 0.0f, 1.0f);
+    w.destroy(panel);
+    w.tick(0.5f); // the fade ended with its object: nothing touches freed memory
+    EXPECT_EQ(w.tween_count(), 0u);
+    w.end_frame();
 }
 
 } // namespace

@@ -122,6 +122,7 @@ score parse_score(const std::string& text, const std::string& origin) {
                     else if (k == "pan") t.pan = x;
                     else if (k == "space") t.space = std::clamp(x, 0.f, 1.f);
                     else if (k == "octave") t.octave = static_cast<int>(x);
+                    else if (k == "loose") t.loose = std::clamp(x, 0.f, 30.f);
                     else throw score_error("unknown track option " + k);
                 }
                 s.tracks.push_back(t);
@@ -193,7 +194,7 @@ buffer render_score(const score& s, std::uint64_t seed) {
             const auto it = pattern.find(track.name);
             if (it == pattern.end()) continue;
             for (const auto& e : it->second) {
-                const int start = samples((offset + e.step) * step);
+                const int start = samples((offset + e.step) * step + track.loose * 0.001 * humanise.uniform());
                 for (float midi : e.midi) {
                     note n;
                     n.midi = midi + 12.f * track.octave;

@@ -1,7 +1,7 @@
 // The step notation of the music and its rendering. A score is a text file:
 //   tempo 76                 beats per minute          steps 4    steps per beat
 //   space room=0.9 damp=0.4 wet=0.3 echo=1.5 feedback=0.4 mix=0.3   (echo in beats)
-//   track lead bell vol=0.5 pan=-0.3 space=0.6 octave=0
+//   track lead bell vol=0.5 pan=-0.3 space=0.6 octave=0 loose=6   (loose: up to 6 ms late, as a player)
 //   pattern A                then lines "TRACK: tokens", one token per step:
 //     A3  C#4  Bb2           a note (scientific pitch); "A3+C4+E4" a chord; a trailing ! or ? plays it louder or softer
 //     x X o                  a drum hit: normal, accented, soft (drum tracks ignore pitch)
@@ -29,6 +29,7 @@ struct score_track {
     instrument_fn instrument = nullptr;
     float volume = 0.5f, pan = 0, space = 0.3f;
     int octave = 0;
+    float loose = 0; // milliseconds: each note starts up to this much late, from the score's seed
 };
 
 struct score_event {

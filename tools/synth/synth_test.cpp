@@ -20,13 +20,15 @@ TEST(Pitch, NamesMapToMidiNumbers) {
     for (const char* bad : {"H2", "C", "C#", "c4", "C44", "A#"}) EXPECT_THROW(synth::parse_pitch(bad), synth::score_error) << bad;
 }
 
-const char* header = "tempo 120\nsteps 2\ntrack p pad\ntrack k kick\n";
+const char* header = "tempo 120\nsteps 2\ntrack p pad loose=6 pan=-0.5\ntrack k kick\n";
 
 TEST(Score, ReadsPatternsHoldsChordsAndTheSong) {
     const auto s = synth::parse_score(std::string(header) +
                                           "pattern A # the verse\np: A3+C4 - - . | E4! . . .\nk: x . X o | . . . .\n"
                                           "pattern B\np: A2 - F#2 -\nsong A B\nsong A\n",
                                       "t.score");
+    EXPECT_FLOAT_EQ(s.tracks[0].loose, 6);
+    EXPECT_FLOAT_EQ(s.tracks[0].pan, -0.5f);
     EXPECT_EQ(s.pattern_steps.at("A"), 8);
     EXPECT_EQ(s.pattern_steps.at("B"), 4);
     EXPECT_EQ(s.song, (std::vector<std::string>{"A", "B", "A"}));

@@ -5,7 +5,7 @@
 // The host's render stage, once per frame:
 //   auto& image = frame.render_camera(world);      // camera image, sized to the screen
 //   frame.post_render(world);                       // behaviours' on_render_image(image, screen)
-//   renderer.set_target(nullptr); ui pass (pixel_quads) over the screen
+//   renderer.set_target(nullptr); the UI pass over the screen (engine/ui/ui_renderer.hpp)
 //   [renderer.read_pixels(nullptr) for a screenshot]; renderer.present();
 #pragma once
 #include "engine/gfx/render_target.hpp"

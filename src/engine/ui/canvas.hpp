@@ -4,6 +4,8 @@
 #include "engine/scene/component.hpp"
 #include "engine/ui/screen.hpp"
 
+#include <cstdint>
+
 namespace engine::scene {
 class object;
 }
@@ -25,6 +27,8 @@ public:
     float alpha = 1.0f;
     bool interactable = true;
     bool blocks_raycasts = true;
+
+    std::uint64_t m_fade = 0; // the running fade (fades.hpp), 0 for none
 };
 
 // Product of the alphas of every canvas group on the object and its ancestors.

@@ -99,6 +99,7 @@ void draw_ui(const scene::world& w, draw_list& out)
     // before; their glyphs are all in it now, so a second pass is right.
     if (font::atlas_growths() != growths)
         draw_once(w, out);
+    font::sync_textures();
 }
 
 static void draw_once(const scene::world& w, draw_list& out)

@@ -17,7 +17,7 @@ namespace engine::ui {
 class graphic;
 class canvas;
 
-// Lays out every canvas of the world (active or not).
+// Lays out every canvas of the world (its active objects).
 void layout_all(const scene::world& w);
 
 // Fills `out` (cleared first) with the quads of every active graphic.

@@ -80,9 +80,14 @@ font::font(std::string bytes, std::string name) : m_face(std::make_unique<face_h
     m_atlas.width = 1024;
     m_atlas.height = 512;
     m_atlas.pixels.assign(static_cast<size_t>(m_atlas.width * m_atlas.height), 0);
+    live_fonts().push_back(this);
 }
 
-font::~font() = default;
+font::~font()
+{
+    auto& fonts = live_fonts();
+    fonts.erase(std::remove(fonts.begin(), fonts.end(), this), fonts.end());
+}
 
 std::uint32_t font::glyph_index(char32_t code_point) const
 {
@@ -187,10 +192,28 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
     return m_rasters.emplace(key, out).first->second;
 }
 
+std::vector<font*>& font::live_fonts()
+{
+    static std::vector<font*> s_fonts;
+    return s_fonts;
+}
+
 const std::shared_ptr<gfx::texture>& font::atlas_texture()
 {
-    if (m_texture && m_texture_version == m_atlas.version)
-        return m_texture;
+    if (!m_texture)
+        sync_texture();
+    return m_texture;
+}
+
+void font::sync_textures()
+{
+    for (font* f : live_fonts())
+        if (f->m_texture && f->m_texture_version != f->m_atlas.version)
+            f->sync_texture();
+}
+
+void font::sync_texture()
+{
     gfx::image picture;
     picture.width = m_atlas.width;
     picture.height = m_atlas.height;
@@ -202,7 +225,6 @@ const std::shared_ptr<gfx::texture>& font::atlas_texture()
     else
         m_texture->replace(std::move(picture));
     m_texture_version = m_atlas.version;
-    return m_texture;
 }
 
 std::u32string decode_utf8(std::string_view text)

@@ -73,8 +73,10 @@ public:
     static int raster_step(float pixel_size);
     // Counts the times any atlas grew: texture coordinates taken before a growth are stale.
     static std::uint64_t atlas_growths() { return s_growths; }
-    // The atlas as a texture (white, coverage in alpha), re-made when the atlas has changed.
+    // The atlas as a texture (white, coverage in alpha). Its pixels follow the atlas when
+    // sync_textures runs (the draw pass does, once at its end), not at every new glyph.
     const std::shared_ptr<gfx::texture>& atlas_texture();
+    static void sync_textures();
 
 private:
     font(std::string bytes, std::string name);
@@ -91,7 +93,9 @@ private:
     glyph_atlas m_atlas;
     int m_shelf_x = 0, m_shelf_y = 0, m_shelf_h = 0;
     int m_face_size = 0; // pixel size the face is currently set to
+    void sync_texture();
     static inline std::uint64_t s_growths = 0;
+    static std::vector<font*>& live_fonts();
     std::shared_ptr<gfx::texture> m_texture;
     std::uint64_t m_texture_version = 0;
 };

@@ -72,6 +72,9 @@ void place(scene::object& o, const rect_transform& r, const rect2& parent)
 void layout_below(scene::object& o, const rect2& own)
 {
     for (const auto& child : o.children()) {
+        // Hidden windows and templates are laid out when they show (or when asked for corners).
+        if (!child->active_self())
+            continue;
         if (child->get_component<canvas>()) {
             place_canvas(*child);
             layout_below(*child, offered_rect(*child));

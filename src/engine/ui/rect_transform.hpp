@@ -106,7 +106,8 @@ bool world_to_local_2d(const scene::object& o, glm::vec2 world, glm::vec2& local
 // scripted tap on it lands. The object's position when it has no rectangle.
 glm::vec2 rect_transform_center(const scene::object& o);
 
-// Lays out `root` (a canvas object or any rect) and everything under it, active or not.
+// Lays out `root` (a canvas object or any rect) and its active descendants; an inactive object
+// is laid out when it shows, or on its own when asked for its corners.
 void layout_tree(scene::object& root);
 
 } // namespace engine::ui
