@@ -63,6 +63,10 @@ endfall_smoke(screenshot_planet EXIT 0 LOGGED FAIL "${no_errors}" PASS "screensh
   RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_planet.png --frames 3 --size 270x480)
 endfall_smoke(bench_frames EXIT 0 PASS "bench-frames: 5 frames at 270x480 on gl-[^\n]*\n[^\n]*median[^\n]*p99\nupdate[^\n]*\ncanvas fill[^\n]*\ngl submit[^\n]*\nframe "
   RUN ${game} --bench-frames 5 --size 270x480)
+endfall_smoke(template_notch EXIT 0 FAIL "${no_errors}" PASS "template \"new_game_warning\" written to"
+  RUN ${game} --template new_game_warning --size 1080x2280 --safe-area 0,80,1080,2060
+      --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_notch.png)
+endfall_smoke(bad_safe_area EXIT 2 PASS "--safe-area: \"0,80\" is not X,Y,W,H in pixels" RUN ${game} --safe-area 0,80)
 # Every key, picture, sound and tree of the real resources checked against what refers to them.
 endfall_smoke(check_content EXIT 0 FAIL "(^|\n)error: " PASS "content check of [^\n]*: 0 errors"
   RUN ${game} --check-content)

@@ -31,10 +31,12 @@ in vec3 v_direction;
 in vec2 v_uv;
 out vec4 o_color;
 
+// A hash from multiplies and fract only (no sin: far cheaper on a software rasteriser).
 vec3 hash3(vec3 p)
 {
-    p = vec3(dot(p, vec3(127.1, 311.7, 74.7)), dot(p, vec3(269.5, 183.3, 246.1)), dot(p, vec3(113.5, 271.9, 124.6)));
-    return fract(sin(p) * 43758.5453123);
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.xxy + p.yxx) * p.zyx);
 }
 
 vec3 star_layer(vec3 d, float cells, float chance, float pixel, float brightness)
@@ -42,10 +44,11 @@ vec3 star_layer(vec3 d, float cells, float chance, float pixel, float brightness
     vec3 cell = floor(d * cells);
     vec3 h = hash3(cell);
     if (h.x > chance) return vec3(0.0);
-    vec3 star = normalize((cell + 0.3 + 0.4 * hash3(cell + 17.0)) / cells);
+    // The star's place in its cell, kept away from the cell's sides so it is not cut.
+    vec3 star = normalize((cell + 0.3 + 0.4 * h.yzx) / cells);
     float distance = length(d - star);
     float size = pixel * (0.7 + 1.1 * h.y);
-    float shine = smoothstep(size, 0.0, distance);
+    float shine = 1.0 - smoothstep(0.0, size, distance);
     float twinkle = 0.8 + 0.2 * sin(u_time.x * (1.5 + 2.0 * h.z) + h.y * 60.0);
     vec3 tint = mix(vec3(1.0, 0.82, 0.62), vec3(0.72, 0.82, 1.0), h.z);
     return tint * shine * twinkle * brightness * (0.35 + 0.65 * h.y * h.y);

@@ -64,6 +64,23 @@ std::filesystem::path parse_png_path(std::string_view text)
     return std::filesystem::path(std::string(text));
 }
 
+std::array<int, 4> parse_safe_area(std::string_view text)
+{
+    std::array<int, 4> area{};
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos) throw std::invalid_argument("is not X,Y,W,H in pixels");
+        try {
+            area[static_cast<size_t>(i)] = static_cast<int>(parse_integer(text.substr(start, comma - start), 0, 16384));
+        } catch (const std::invalid_argument&) {
+            throw std::invalid_argument("is not X,Y,W,H in pixels (whole numbers from 0 to 16384)");
+        }
+        start = comma + 1;
+    }
+    return area;
+}
+
 int parse_language(std::string_view text)
 {
     if (text == "en") return 0;
@@ -116,6 +133,8 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.bench_frames = parse_integer(v, 1, 1'000'000); }},
     {"--lang", "en|ru", "the language of the texts",
      [](command_line& o, std::string_view v) { o.language = parse_language(v); }},
+    {"--safe-area", "X,Y,W,H", "the part of the screen clear of notches, in pixels from the lower left",
+     [](command_line& o, std::string_view v) { o.safe_area = parse_safe_area(v); }},
     {"--simulate", "SCENARIO", "play SCENARIO headless at a fixed dt (--fixed-dt, default 1/60) and print the result",
      [](command_line& o, std::string_view v) { o.simulate = parse_name(v); }},
     {"--level", "L", "difficulty level of --simulate (default 1)",

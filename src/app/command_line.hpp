@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/device/log.hpp"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,7 @@ struct command_line {
     std::filesystem::path screenshot;     // --screenshot: the PNG the template or the last frame goes to
     std::optional<std::int64_t> bench_frames; // --bench-frames: time this many frames and print the table
     std::optional<int> language;          // --lang en|ru: 0 English, 1 Russian
+    std::optional<std::array<int, 4>> safe_area; // --safe-area X,Y,W,H: pixels clear of a notch
     // --simulate SCENARIO: run the headless simulation (app/simulate.hpp) instead of the game.
     std::optional<std::string> simulate;
     int level = 1;

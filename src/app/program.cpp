@@ -19,6 +19,7 @@
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
+#include "engine/ui/screen.hpp"
 #include "ui/template_screenshot.hpp"
 #include "ui/ui_components.hpp"
 
@@ -89,6 +90,11 @@ int run_game(const endfall::command_line& options)
 
     // The window framework's behaviours; the host adds the engine's own types at start.
     endfall::register_ui_components(engine::scene::registry());
+    if (options.safe_area) {
+        const auto& a = *options.safe_area;
+        engine::ui::set_safe_area({static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),
+                                   static_cast<float>(a[3])});
+    }
     if (!options.template_name.empty()) {
         if (options.screenshot.empty()) {
             engine::log::error("--template needs --screenshot FILE.png");

@@ -99,7 +99,9 @@ void base_ui::create()
     m_ui = copy;
     copy.set_active(true);
     fix_copy(copy);
-    tickable_uis.push_back(this);
+    // A window made again keeps one place in the list, so it never steps twice a pass.
+    if (std::find(tickable_uis.begin(), tickable_uis.end(), this) == tickable_uis.end())
+        tickable_uis.push_back(this);
     copy.set_active(false);
 }
 

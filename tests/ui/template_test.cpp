@@ -164,5 +164,26 @@ TEST_F(template_test, every_template_in_resources_reads_without_errors)
     EXPECT_GE(read, 2);
 }
 
+TEST_F(template_test, bad_ui_values_are_errors_naming_file_and_line)
+{
+    const char* xml = R"(<object name="broken">
+  <rect_transform anchor_min="0 0 0 0 0"/>
+  <image sprite="sprites/no_such_sheet/x"/>
+  <text alignment="centre" font="fonts/none"/>
+</object>)";
+    try {
+        scene::read_template(w, xml, "ui/broken.xml", root);
+        FAIL() << "a broken template was read";
+    } catch (const scene::template_error& e) {
+        ASSERT_EQ(e.errors.size(), 4u) << e.what();
+        EXPECT_NE(e.errors[0].find("ui/broken.xml:2:"), std::string::npos) << e.errors[0];
+        EXPECT_NE(e.errors[1].find("ui/broken.xml:3:"), std::string::npos) << e.errors[1];
+        EXPECT_NE(e.errors[1].find("no sprite \"sprites/no_such_sheet/x\""), std::string::npos) << e.errors[1];
+        EXPECT_NE(e.errors[2].find("is not one of"), std::string::npos) << e.errors[2];
+        EXPECT_NE(e.errors[3].find("fonts/none"), std::string::npos) << e.errors[3];
+    }
+    EXPECT_EQ(w.find_path("UI/broken"), nullptr); // nothing of it is left
+}
+
 } // namespace
 } // namespace ui_test

@@ -89,6 +89,10 @@ TEST_F(windows_test, a_new_window_is_a_hidden_copy_above_the_others_with_fonts_a
     EXPECT_TRUE(std::any_of(close.components().begin(), close.components().end(),
                             [&](const auto& c) { return &c->type() == sound; }));
 
+    // Made again by hand, a window keeps its one place in the list.
+    const std::size_t listed_before = base_ui::tickable_uis.size();
+    second.create();
+    EXPECT_EQ(base_ui::tickable_uis.size(), listed_before);
     second.set_sibling_index(first.sibling_index());
     EXPECT_LT(second.sibling_index(), first.sibling_index());
     EXPECT_THROW(first.find_child("Window/Nothing"), endfall::ui_error);

@@ -49,7 +49,7 @@ public:
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_library);
     }
-    // Draws UTF-8-free ASCII text with its baseline at y, clipped to max_width; returns the advance.
+    // Draws ASCII text (names and sizes) with its baseline at y, clipped to max_width; returns the advance.
     int draw(rgba_image& img, int x, int y, const std::string& text, int max_width, unsigned char shade) {
         int pen = 0;
         for (char c : text) {

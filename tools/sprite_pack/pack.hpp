@@ -28,7 +28,8 @@ struct sheet {
 
 // Every sprite gets `extrude` pixels of its own edge colour around it (so filtering never pulls in a
 // neighbour) and `gap` transparent pixels beyond that. The sheet is the narrowest power-of-two width
-// (up to max_width) whose packing is no taller than it is wide; its height is a multiple of 4.
+// (up to max_width) whose packing is no taller than it is wide, else max_width with a taller sheet;
+// its height is a multiple of 4.
 // Throws std::runtime_error when the pictures do not fit, or two share a name.
 sheet pack_sprites(const std::vector<pack_input>& inputs, int extrude = 2, int gap = 2, int max_width = 4096);
 
