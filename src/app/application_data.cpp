@@ -1,10 +1,12 @@
 // The XML form of the progress record, the fresh record and the best-result bookkeeping.
 #include "app/application_data.hpp"
 
+#include "app/ranks.hpp"
 #include "core/localization.hpp"
 #include "model/scenario.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace endfall {
 
@@ -93,6 +95,17 @@ std::optional<std::string> application_data::open_next_scenario(const scenarios&
         unlocked_scenarios.push_back(next);
         return next;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> unusable_reason(const application_data& progress)
+{
+    if (progress.rank_index < 0 || progress.rank_index > ranks::all_earned)
+        return "rank_index is " + std::to_string(progress.rank_index);
+    if (progress.rank_progress < 0) return "rank_progress is " + std::to_string(progress.rank_progress);
+    for (const application_data::record& entry : progress.records)
+        if (!std::isfinite(entry.days) || entry.days < 0)
+            return "the record of " + entry.scenario_name + " is " + std::to_string(entry.days) + " days";
     return std::nullopt;
 }
 

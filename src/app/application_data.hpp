@@ -54,4 +54,8 @@ struct application_data {
     std::optional<std::string> open_next_scenario(const scenarios& catalogue, const std::string& won);
 };
 
+// Why a readable progress record cannot be used (a rank the ladder does not have, negative rank
+// progress, a record whose days are negative, NaN or infinite), or nothing.
+std::optional<std::string> unusable_reason(const application_data& progress);
+
 } // namespace endfall

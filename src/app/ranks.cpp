@@ -1,6 +1,8 @@
 // The rank prices and the climb, one star at a time.
 #include "app/ranks.hpp"
 
+#include <limits>
+
 namespace endfall {
 
 const std::array<rank, ranks::count>& ranks::ladder()
@@ -11,7 +13,8 @@ const std::array<rank, ranks::count>& ranks::ladder()
 
 bool ranks::add_star(application_data& progress)
 {
-    progress.rank_progress += 1;
+    // Stars keep coming after the last rank; the count stops at the top instead of overflowing.
+    if (progress.rank_progress < std::numeric_limits<std::int32_t>::max()) progress.rank_progress += 1;
     if (progress.rank_index < 0 || progress.rank_index >= count) return false;
     const std::int32_t price = ladder()[static_cast<std::size_t>(progress.rank_index)].m_price;
     if (progress.rank_progress < price) return false;

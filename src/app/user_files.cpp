@@ -105,7 +105,12 @@ std::optional<application_data> user_files::load_progress(const std::filesystem:
 {
     if (!engine::device::file_exists(path)) return std::nullopt;
     try {
-        return loader::load_serializable<application_data>(path.string(), true);
+        application_data progress = loader::load_serializable<application_data>(path.string(), true);
+        if (auto reason = unusable_reason(progress)) {
+            move_aside(path, *reason);
+            return std::nullopt;
+        }
+        return progress;
     } catch (const parse_error& error) {
         move_aside(path, error.what());
     } catch (const engine::device::file_error& error) {

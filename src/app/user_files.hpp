@@ -26,7 +26,8 @@ struct user_files {
         std::string reason;
     };
 
-    // The progress at `path`, or nothing when there is no file or it was damaged (moved aside).
+    // The progress at `path`, or nothing when there is no file or it was damaged (moved aside): it
+    // does not parse, or it cannot be used (see unusable_reason).
     static std::optional<application_data> load_progress(const std::filesystem::path& path);
     // The saved play-through at `path`, or nothing when there is none or it was damaged: it does not
     // parse, or it cannot be played with `catalogue` (see unplayable_reason).

@@ -109,7 +109,9 @@ game_state game::tick(float dt)
     game_data& s = m_state;
     const float d = m_time_multiplier * dt;
 
-    if (s.m_escape_time > m_winning_game_duration_sec) s.m_population_escaped += 13;
+    // Saturating, so that a very long game (or a damaged save) cannot overflow the count.
+    if (s.m_escape_time > m_winning_game_duration_sec && s.m_population_escaped <= INT64_MAX - 13)
+        s.m_population_escaped += 13;
 
     float dead_speed = 0;
     for (const disaster& item : s.m_disasters) dead_speed += item.m_kill_speed;
@@ -244,8 +246,9 @@ bool game::is_people_praying() const
 
 void game::increase_points(int num)
 {
-    m_state.m_num_points += num;
-    if (m_state.m_num_points > m_gathering_limit) m_state.m_num_points = m_gathering_limit;
+    // In 64 bits: points held near the top of int32 (a damaged save) must not overflow the sum.
+    const std::int64_t points = static_cast<std::int64_t>(m_state.m_num_points) + num;
+    m_state.m_num_points = static_cast<std::int32_t>(std::clamp<std::int64_t>(points, INT32_MIN, m_gathering_limit));
 }
 
 void game::decrease_points(int num)

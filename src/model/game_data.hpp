@@ -71,7 +71,8 @@ struct game_data {
 };
 
 // Why a readable save cannot be played (an unknown scenario, a difficulty level the scenario does
-// not have, a negative, NaN or infinite number where the model needs a real one), or nothing.
+// not have, a negative, NaN or infinite number where the model needs a real one, a calendar date
+// the calendar never holds), or nothing.
 std::optional<std::string> unplayable_reason(const game_data& data, const scenarios& catalogue);
 
 } // namespace endfall

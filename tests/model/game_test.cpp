@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <fstream>
@@ -146,6 +147,23 @@ TEST(tick, escape_timer_runs_only_while_killing_and_escaped_people_count_per_tic
     g.get_game_data().m_population = 1;
     g.tick(1);
     EXPECT_EQ(g.tick(1), game_state::win) << "a win after the escape is still a win";
+}
+
+TEST(tick, counters_at_the_top_of_their_range_stay_there)
+{
+    // Values a very long game or a damaged save can hold; adding to them must not overflow.
+    auto g = make_game();
+    auto& s = g.get_game_data();
+    s.m_escape_time = 1000;
+    s.m_population_escaped = std::numeric_limits<std::int64_t>::max() - 20;
+    g.tick(1);
+    g.tick(1);
+    EXPECT_EQ(s.m_population_escaped, std::numeric_limits<std::int64_t>::max() - 7) << "the last step that fits is taken";
+
+    g.set_gathering_limit(std::numeric_limits<std::int32_t>::max());
+    s.m_num_points = std::numeric_limits<std::int32_t>::max() - 1;
+    g.increase_points(5);
+    EXPECT_EQ(g.num_points(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(tick, winning_durations_by_scenario)

@@ -40,6 +40,7 @@ TEST(ranks, climbing_the_ladder)
         {10, 17, 1, 12, 0}, // the eleventh rank jumps to 12, not 11
         {12, 4, 3, 12, 7},  // all earned: stars still count, no rank follows
         {-3, 0, 2, -3, 2},  // a value no ladder has earns nothing and breaks nothing
+        {12, std::numeric_limits<int>::max(), 2, 12, std::numeric_limits<int>::max()}, // the count stops at the top
     };
     for (const auto& r : rows) {
         application_data progress;
@@ -249,6 +250,40 @@ TEST_F(damaged_files, unparsable_progress_is_moved_aside_once_and_reported_once)
     EXPECT_EQ(moved_copies("application_data.xml").size(), 2u) << "a second damaged file does not replace the first copy";
 }
 
+TEST_F(damaged_files, progress_that_cannot_be_used)
+{
+    struct row {
+        const char* fields;
+        bool usable;
+    };
+    const row rows[] = {
+        {"<rank_index>12</rank_index><rank_progress>40</rank_progress>", true},
+        {"<records><days>0</days><scenario_name>past</scenario_name></records>", true},
+        {"<rank_index>-1</rank_index>", false},
+        {"<rank_index>13</rank_index>", false},
+        {"<rank_progress>-5</rank_progress>", false},
+        {"<records><days>nan</days><scenario_name>past</scenario_name></records>", false},
+        {"<records><days>-3</days><scenario_name>past</scenario_name></records>", false},
+        {"<records><days>inf</days><scenario_name>past</scenario_name></records>", false},
+    };
+    const auto path = m_dir / "application_data.xml";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.fields);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        const std::string text = std::string("<application_data>") + r.fields + "</application_data>";
+        engine::device::write_file_atomic(path, text);
+        EXPECT_EQ(user_files::load_progress(path).has_value(), r.usable);
+        EXPECT_EQ(std::filesystem::exists(path), r.usable);
+        const auto copies = moved_copies("application_data.xml");
+        ASSERT_EQ(copies.size(), r.usable ? 0u : 1u);
+        if (!copies.empty()) {
+            EXPECT_EQ(engine::device::read_file(copies[0]), text) << "moved, not rewritten";
+        }
+    }
+    user_files::take_moved_files();
+}
+
 TEST_F(damaged_files, readable_progress_and_missing_files_stay_as_they_are)
 {
     const auto path = m_dir / "application_data.xml";
@@ -278,6 +313,13 @@ TEST_F(damaged_files, saved_games_that_cannot_be_played)
         {"<m_scenario_name>nowadays</m_scenario_name><m_disasters><m_name>D</m_name><m_kill_speed>nan</m_kill_speed></m_disasters>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_population>-5</m_population>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_population>many</m_population>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_day>31.9</m_day><m_month>12</m_month><m_year>-44</m_year>", true},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_day>10000000000</m_day>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_day>32</m_day><m_month>1</m_month>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_month>13</m_month>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_month>2147483647</m_month>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_month>-1</m_month>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_year>2147483647</m_year>", false},
         {"<m_scenario_name>nowadays", false},
     };
     const auto path = m_dir / "game_data.xml";
