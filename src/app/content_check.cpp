@@ -74,11 +74,12 @@ constexpr float wobble = 0.15f;
 constexpr const char* code_keys[] = {
     "BEST_RESULT_IS", "COMPLETED_ON", "YEARS", "MONTHS", "HUMANITY_SAVED", "KILL_SPEED_UNITS", "ACHIEVEMENTS",
     "ACHIEVEMENTS_WINDOW_MESSAGE", "DIFFICULTY_EASY", "DIFFICULTY_MEDIUM", "DIFFICULTY_HARD", "ENABLED",
-    "DISABLED", "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "TUTORIAL_MESSAGE_0",
+    "DISABLED", "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "DAMAGED_PROGRESS_MOVED",
+    "DAMAGED_SAVE_MOVED", "TUTORIAL_MESSAGE_0",
     "TUTORIAL_MESSAGE_1", "TUTORIAL_MESSAGE_2",
 };
 // Texts used as formats with one argument.
-constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON"};
+constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED"};
 constexpr int rank_count = 11;
 constexpr int news_per_level = 12;
 
