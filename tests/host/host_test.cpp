@@ -18,6 +18,7 @@ struct recorder : engine::scene::behaviour {
     int frames = 0;
     int stop_at = 0; // on this update: request a quit, or raise `signal`
     int signal = 0;
+    int repeats = 1; // how often `signal` is raised at once, as senders that signal the group do
     engine::gfx::render_target* source = nullptr;
     engine::gfx::render_target* destination = reinterpret_cast<engine::gfx::render_target*>(1);
     float last_dt = 0;
@@ -29,8 +30,8 @@ struct recorder : engine::scene::behaviour {
         *calls += 'u';
         last_dt = dt;
         if (++frames == stop_at) {
-            if (signal) std::raise(signal);
-            else engine::host::request_quit();
+            if (!signal) engine::host::request_quit();
+            for (int i = 0; signal && i < repeats; ++i) std::raise(signal);
         }
     }
     void on_render_image(engine::gfx::render_target* s, engine::gfx::render_target* d) override
@@ -82,14 +83,17 @@ TEST(host, quit_request_and_signals_all_take_the_quit_path)
     struct case_ {
         const char* name;
         int signal;
+        int repeats;
     };
-    for (const case_ c : {case_{"request_quit", 0}, case_{"SIGINT", SIGINT}, case_{"SIGTERM", SIGTERM}}) {
+    for (const case_ c : {case_{"request_quit", 0, 1}, case_{"SIGINT", SIGINT, 1}, case_{"SIGTERM", SIGTERM, 1},
+                          case_{"SIGTERM twice at once", SIGTERM, 2}}) {
         engine::host::set_target_frame_rate(0);
         engine::host::game_host host(headless(100));
         s_calls.clear();
         recorder& r = host.world().create("Main Camera").add_component<recorder>();
         r.stop_at = 2;
         r.signal = c.signal;
+        r.repeats = c.repeats;
         EXPECT_EQ(host.run(), 0) << c.name;
         // The frame in which the quit came is finished; no further frame begins.
         EXPECT_EQ(s_calls, "wsururq") << c.name;

@@ -3,6 +3,8 @@
 #include "render/canvas.hpp"
 
 #include "engine/gfx/gl/offscreen_window.hpp"
+#include "engine/gfx/scene_renderer.hpp"
+#include "engine/scene/world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,24 @@ TEST_P(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
     const image picture = frame();
     EXPECT_EQ(at(picture, 48, 48), glm::ivec4(255, 0, 255, 255));
     EXPECT_EQ(at(picture, 16, 16), glm::ivec4(0, 0, 0, 255));
+}
+
+TEST_P(gl_canvas, a_camera_draws_only_inside_its_viewport_rectangle)
+{
+    engine::scene::world world;
+    auto& cam = world.create("Main Camera").add_component<camera_component>();
+    cam.m_rect = {0.5f, 0, 0.5f, 1};
+    cam.m_background = {1, 0, 0, 1};
+    render_world(m_window->renderer(), world, cam, m_target);
+    // Viewport units of a canvas flush are the camera's rectangle, not the whole image.
+    m_canvas->render_quad({0, 0}, {1, 0.5f}, white(), {0, 0, 1, 1}, 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 10, 40), glm::ivec4(0, 0, 0, 255));     // left half: untouched
+    EXPECT_EQ(at(picture, 50, 40), glm::ivec4(255, 0, 0, 255));   // right half: the camera's background
+    EXPECT_EQ(at(picture, 50, 10), glm::ivec4(0, 0, 255, 255));   // the quad's lower half of the view
+    EXPECT_EQ(at(picture, 10, 10), glm::ivec4(0, 0, 0, 255));
+    m_window->renderer().set_camera(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(apis, gl_canvas, testing::Values(gl::api::core_3_3, gl::api::es_3_0),

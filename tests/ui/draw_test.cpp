@@ -131,6 +131,7 @@ TEST_F(draw_test, masks_clip_their_children_and_order_follows_the_hierarchy)
     scene::object& view = box("Viewport", nullptr, {0, 0}, {400, 400});
     view.add_component<ui::mask>().show_mask_graphic = false;
     box("Inside", &view, {0, 0}, {100, 100});
+    box("Scrolled away", &view, {0, 600}, {100, 100}); // wholly outside the mask: not sent
     box("Outside", nullptr, {0, 0}, {50, 50});
     draw();
     ASSERT_EQ(list.quad_count(), 2u);

@@ -17,12 +17,15 @@
 #include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <thread>
 
 namespace engine::host {
 namespace {
 
 volatile std::sig_atomic_t s_signal = 0;
+// Monotonic milliseconds at the first quit signal of this run; 0 while none has come.
+std::atomic<long long> s_first_signal_ms{0};
 std::atomic<bool> s_quit{false};
 frame_clock s_clock;
 int s_target_frame_rate = 0;
@@ -31,11 +34,27 @@ bool s_headless = false;
 game_host* s_host = nullptr;
 constexpr int out_of_sight_frame_rate = 30;
 
+long long monotonic_ms()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void on_signal(int number)
 {
+    // A signal that comes a second or more after the first, while the game saves and quits, ends the
+    // process at once. Closer ones are the same request delivered twice: timeout(1) and session
+    // managers signal both the process and its group.
+    const long long now = monotonic_ms();
+    const long long first = s_first_signal_ms.load();
+    if (first != 0 && now - first >= 1000) {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
+    if (first == 0) s_first_signal_ms.store(now);
     s_signal = number;
-    // A second signal while the game saves and quits ends the process at once.
-    std::signal(number, SIG_DFL);
 }
 
 // Puts back the handling of SIGINT and SIGTERM from before the loop when the loop ends.
@@ -205,6 +224,7 @@ int game_host::run()
     m_world->end_frame();
     s_quit = false;
     s_signal = 0;
+    s_first_signal_ms.store(0);
     if (m_settings.bench) {
         const glm::ivec2 size = m_renderer->screen_size();
         std::printf("bench-frames: %zu frames at %dx%d on %s\n%s", m_timing.frames(), size.x, size.y,

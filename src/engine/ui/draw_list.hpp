@@ -35,6 +35,7 @@ public:
         batches.clear();
     }
     // Appends one quad (corners in the order above); starts a new batch when texture or clip differ.
+    // A quad wholly outside its clip rectangle is left out.
     void add_quad(const std::shared_ptr<gfx::texture>& texture, const rect2* clip, const ui_vertex (&corners)[4]);
     std::size_t quad_count() const { return vertices.size() / 4; }
 

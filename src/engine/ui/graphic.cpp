@@ -15,6 +15,16 @@ namespace engine::ui {
 void draw_list::add_quad(const std::shared_ptr<gfx::texture>& texture, const rect2* clip, const ui_vertex (&corners)[4])
 {
     const bool clipped = clip != nullptr;
+    if (clipped) {
+        // Wholly outside its mask (a long list scrolled away): nothing to send.
+        glm::vec2 lo = corners[0].position, hi = corners[0].position;
+        for (const ui_vertex& v : corners) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        if (hi.x < clip->min.x || hi.y < clip->min.y || lo.x > clip->max().x || lo.y > clip->max().y)
+            return;
+    }
     if (batches.empty() || batches.back().texture != texture || batches.back().clipped != clipped ||
         (clipped && !(batches.back().clip == *clip))) {
         draw_batch b;
