@@ -69,3 +69,6 @@ endfall_smoke(template_notch EXIT 0 FAIL "${no_errors}" PASS "template \"new_gam
 endfall_smoke(bad_safe_area EXIT 2 PASS "--safe-area: \"0,80\" is not X,Y,W,H in pixels" RUN ${game} --safe-area 0,80)
 endfall_smoke(screenshot_unwritable EXIT 1 PASS "error: screenshot: [^\n]*no_such_directory"
   RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/no_such_directory/planet.png --frames 2 --size 270x480)
+# Every key, picture, sound and tree of the real resources checked against what refers to them.
+endfall_smoke(check_content EXIT 0 FAIL "(^|\n)error: " PASS "content check of [^\n]*: 0 errors"
+  RUN ${game} --check-content)

@@ -143,6 +143,8 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
     {"--seconds", "S", "game seconds that --simulate runs at most (default 3600)",
      [](command_line& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1'000'000.0); }},
+    {"--check-content", "", "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
+     [](command_line& o, std::string_view) { o.check_content = true; }},
 };
 
 const option* find_option(std::string_view name)

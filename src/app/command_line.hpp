@@ -40,6 +40,7 @@ struct command_line {
     int level = 1;
     std::vector<std::string> buy;
     double seconds = 3600;
+    bool check_content = false;           // --check-content: app/content_check.hpp
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

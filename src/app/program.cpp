@@ -2,6 +2,7 @@
 // random numbers, then runs the frame loop with the entry behaviour until the game quits.
 #include "app/build_info.hpp"
 #include "app/command_line.hpp"
+#include "app/content_check.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
 #include "core/localized_text_helper.hpp"
@@ -85,7 +86,7 @@ int run_game(const endfall::command_line& options)
     const std::uint64_t seed = options.seed.value_or(engine::device::clock_seed());
     engine::device::seed_shared_random(seed);
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
-                      engine::res::root().string() + ", random seed " + std::to_string(seed));
+                      std::filesystem::absolute(engine::res::root()).string() + ", random seed " + std::to_string(seed));
 
     // The window framework's behaviours; the host adds the engine's own types at start.
     endfall::register_ui_components(engine::scene::registry());
@@ -187,6 +188,12 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.simulate) return run_simulate(options);
+    if (options.check_content) {
+        // Problems go to stdout as the report; the engine's own log lines (a bad sprite line) to stderr.
+        engine::log::set_threshold(engine::log::level::error);
+        if (!options.resources.empty()) engine::res::set_root(options.resources);
+        return endfall::run_content_check(stdout);
+    }
     engine::host::catch_quit_signals();
     try {
         const int status = run_game(options);

@@ -49,6 +49,14 @@ std::vector<std::string> split_keys(const std::string& text)
 
 bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FILE* errors, simulation_result* result)
 {
+    // A tick that rounds to 0 in single precision, or one so short that the run has more ticks than
+    // a count can hold, would never end.
+    const double wanted_ticks = settings.seconds / static_cast<double>(settings.dt);
+    if (!(settings.dt > 0) || !(wanted_ticks < 9.2e18)) {
+        std::fprintf(errors, "--fixed-dt: %g s is too short a tick for %g s of game time\n",
+                     static_cast<double>(settings.dt), settings.seconds);
+        return false;
+    }
     std::unique_ptr<game> g;
     std::optional<intermediates> tree;
     try {
@@ -94,7 +102,7 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
                  "killed per s", "escape", "state");
 
     simulation_result r;
-    const long long max_ticks = static_cast<long long>(settings.seconds / settings.dt);
+    const auto max_ticks = static_cast<long long>(wanted_ticks);
     double next_report = 0;
     bool escaped_reported = false;
     game_state state = game_state::active;

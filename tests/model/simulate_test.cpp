@@ -88,4 +88,14 @@ TEST(simulate, what_cannot_be_used_is_named)
         EXPECT_NE(c.errors.find(r.says), std::string::npos) << c.errors;
     }
     EXPECT_EQ(endfall::split_keys(",A,,B,"), (std::vector<std::string>{"A", "B"}));
+
+    // A --fixed-dt that becomes 0 as a float, or gives more ticks than can be counted, never runs.
+    for (const float dt : {0.0f, 1e-40f}) {
+        endfall::simulation_settings settings;
+        settings.scenario = "past";
+        settings.dt = dt;
+        const auto c = simulate(settings);
+        EXPECT_FALSE(c.ran) << dt;
+        EXPECT_NE(c.errors.find("--fixed-dt: "), std::string::npos) << c.errors;
+    }
 }

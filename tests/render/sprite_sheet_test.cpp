@@ -138,3 +138,29 @@ TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)
 }
 
 } // namespace
+
+namespace {
+
+// Every sheet the content build made reads cleanly: the packer and this reader agree on the format.
+TEST(shipped_sprite_sheets, read_without_refused_lines)
+{
+    const std::filesystem::path root = engine::res::root();
+    int sheets = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".sprites") continue;
+        std::filesystem::path png = entry.path();
+        png.replace_extension(".png");
+        std::string reason;
+        const auto picture = engine::gfx::decode_image(engine::device::read_file(png), &reason);
+        ASSERT_TRUE(picture) << png << ": " << reason;
+        std::vector<engine::gfx::sprite_list_error> errors;
+        const auto sprites =
+            engine::gfx::parse_sprite_list(engine::device::read_file(entry.path()), picture->width, picture->height, errors);
+        for (const auto& e : errors) ADD_FAILURE() << entry.path() << ":" << e.line << ": " << e.message;
+        EXPECT_FALSE(sprites.empty()) << entry.path();
+        ++sheets;
+    }
+    RecordProperty("sheets", sheets);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The content check on a small broken copy of the resources (tests/data/content/broken): each kind
+// of fault is named with its file and key.
+#include "app/content_check.hpp"
+
+#include "engine/gfx/image.hpp"
+#include "engine/res/resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class content_check : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = fs::path(testing::TempDir()) / "endfall_content_check";
+        fs::remove_all(m_root);
+        fs::copy(fs::path(std::getenv("ENDFALL_TEST_DATA")) / "content" / "broken", m_root, fs::copy_options::recursive);
+        // The sheet's picture is made here: no pictures are committed.
+        engine::gfx::image picture;
+        picture.width = picture.height = 4;
+        picture.pixels.assign(4 * 4 * 4, 255);
+        engine::gfx::write_png(m_root / "sprites" / "nodes" / "nowadays.png", picture, 4);
+        // The real font, when the build has copied it, so that glyphs and text sizes are measured.
+        const fs::path font = fs::path(std::getenv("ENDFALL_RESOURCES")) / "fonts" / "PTSans" / "PTC75F.ttf";
+        m_have_font = fs::exists(font);
+        if (m_have_font) {
+            fs::create_directories(m_root / "fonts" / "PTSans");
+            fs::copy_file(font, m_root / "fonts" / "PTSans" / "PTC75F.ttf");
+        }
+        engine::res::set_root(m_root);
+    }
+    void TearDown() override
+    {
+        engine::res::set_root(std::getenv("ENDFALL_RESOURCES"));
+        fs::remove_all(m_root);
+    }
+
+    fs::path m_root;
+    bool m_have_font = false;
+};
+
+TEST_F(content_check, names_every_fault_of_the_broken_copy)
+{
+    const endfall::content_report report = endfall::check_content();
+    struct row {
+        const char* file;
+        const char* key;
+        const char* says;
+    };
+    const row rows[] = {
+        {"localization/data", "T1B1_HEAD", "duplicate key: lines 7 and 8"},
+        {"scenarios/nowadays/tree", "T1B1_UNTOLD", "missing from localization/data (the node's description)"},
+        {"scenarios/nowadays/tree", "T1B1_LEFT", "no picture \"sprites/nodes/nowadays/no_such_icon\""},
+        {"scenarios/scenarios", "nowadays", "no picture \"sprites/scenarios/nowadays_icon\""},
+        {"ui/icons", "sprites/ui/missing_icon", "no picture"},
+        {"ui/tiny", "NO_SUCH_TITLE", "missing from localization/data"},
+        {"localization/data", "T1B2_HEAD", "mixed Latin and Cyrillic"},
+        {"localization/data", "HUMANITY_SAVED", "a format text holds {0}"},
+        {"localization/data", "ACHIEVEMENT_T9B9_GHOST", "names no tree node"},
+        {"localization/data", "RANK_11_DESC", "missing from localization/data"},
+        {"localization/data", "NEWS_NOWADAYS_L1", "no news at this horror level"},
+        {"localization/data", "ACHIEVEMENT_T1B1_RIGHT", "the end of a branch is celebrated"},
+        {"scenarios/nowadays/tree", "T1B1_LEFT", "overlaps T1B1_RIGHT"},
+        {"scenarios/nowadays/tree", "TITLE_T1B2_HEAD", "missing from localization/data (the branch title)"},
+        {"scenarios/nowadays/tree", "", "three to five disaster branches, this one 2"},
+        {"scenarios/nowadays/tree", "", "a tree has a precondition branch"},
+        {"scenarios/nowadays/tree", "", "one escape node at the top, this one 0"},
+        {"scenarios/nowadays/tree", "", "30 to 60 nodes, this one 6"},
+        {"scenarios/scenarios", "nowadays", "three difficulty levels"},
+        {"sounds", "", "the sounds are not made yet"},
+    };
+    for (const row& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
+    if (m_have_font) {
+        EXPECT_TRUE(report.has("ui/tiny", "LONG_LABEL", "English text does not fit UI/tiny/Label"));
+    }
+    EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_HEAD", "no picture")) << "the sheet holds virus";
+    EXPECT_FALSE(report.has("localization/data", "TITLE_T1B1_HEAD", "")) << "a good row raises nothing";
+    EXPECT_GT(report.errors(), 0);
+}
+
+TEST_F(content_check, missing_generated_files_are_said_and_skipped)
+{
+    fs::remove(m_root / ".pictures.stamp");
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("sprites", "", "the pictures are not made yet"));
+    EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_LEFT", "no picture"));
+    EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key")) << "the rest is still checked";
+}
+
+TEST_F(content_check, a_table_without_its_columns_is_one_clear_error)
+{
+    std::FILE* file = std::fopen((m_root / "localization" / "data.csv").c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("key,text\nA,B\n", file);
+    std::fclose(file);
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("localization/data", "", "the first line must name the columns id, english and russian"));
+    EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_UNTOLD", "missing")) << "no table, no missing keys";
+}
+
+} // namespace
