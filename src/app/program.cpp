@@ -86,7 +86,7 @@ int run_game(const endfall::command_line& options)
     const std::uint64_t seed = options.seed.value_or(engine::device::clock_seed());
     engine::device::seed_shared_random(seed);
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
-                      engine::res::root().string() + ", random seed " + std::to_string(seed));
+                      std::filesystem::absolute(engine::res::root()).string() + ", random seed " + std::to_string(seed));
 
     // The window framework's behaviours; the host adds the engine's own types at start.
     endfall::register_ui_components(engine::scene::registry());

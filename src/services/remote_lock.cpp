@@ -54,10 +54,10 @@ remote_lock check_remote_lock()
 {
     if (!remote_config::ready()) return {};
     const bool locked = remote_config::get_bool_value("locked");
-    const std::string message = remote_config::get_string_value("lock_message");
     const bool crash = remote_config::get_bool_value("crash");
     if (!locked && !crash) return {};
-    return remote_lock{true, plain_text(message, max_lock_message_characters)};
+    // Read only when it is shown: this runs every frame, and copying a long message would allocate.
+    return remote_lock{true, plain_text(remote_config::get_string_value("lock_message"), max_lock_message_characters)};
 }
 
 } // namespace endfall

@@ -120,26 +120,26 @@ struct faulty : engine::scene::behaviour {
 
 } // namespace
 
-TEST(host, a_failing_update_is_logged_and_the_game_goes_on)
+TEST(host, failing_updates_are_logged_and_only_a_long_run_of_them_ends_the_game)
 {
-    engine::host::set_target_frame_rate(0);
-    engine::host::game_host host(headless(10));
-    faulty& f = host.world().create("Main Camera").add_component<faulty>();
-    f.fail_from = 2;
-    f.fail_until = 5;
-    EXPECT_EQ(host.run(), 0);
-    EXPECT_EQ(f.updates, 10);
-    EXPECT_EQ(f.quits, 1);
-}
-
-TEST(host, a_game_failing_every_frame_ends_through_the_quit_path)
-{
-    engine::host::set_target_frame_rate(0);
-    engine::host::game_host host(headless(1000));
-    faulty& f = host.world().create("Main Camera").add_component<faulty>();
-    f.fail_from = 1;
-    f.fail_until = 1000000;
-    EXPECT_EQ(host.run(), 1);
-    EXPECT_EQ(f.updates, engine::host::game_host::max_failing_frames);
-    EXPECT_EQ(f.quits, 1);
+    struct case_ {
+        const char* name;
+        int frames, fail_from, fail_until, status, updates;
+    };
+    const int limit = engine::host::game_host::max_failing_frames;
+    const case_ cases[] = {
+        {"a few frames fail, the game goes on", 10, 2, 5, 0, 10},
+        {"one short of the limit", limit + 10, 1, limit, 0, limit + 10},
+        {"every frame fails", 1000, 1, 1000000, 1, limit},
+    };
+    for (const case_& c : cases) {
+        engine::host::set_target_frame_rate(0);
+        engine::host::game_host host(headless(c.frames));
+        faulty& f = host.world().create("Main Camera").add_component<faulty>();
+        f.fail_from = c.fail_from;
+        f.fail_until = c.fail_until;
+        EXPECT_EQ(host.run(), c.status) << c.name;
+        EXPECT_EQ(f.updates, c.updates) << c.name;
+        EXPECT_EQ(f.quits, 1) << c.name; // through the quit path in every case
+    }
 }

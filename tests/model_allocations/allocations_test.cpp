@@ -1,7 +1,10 @@
-// What must not allocate: a simulation tick and a text lookup. This executable replaces the global
-// operator new with a counting one, so it lives in a test folder of its own.
+// What must not allocate: a simulation tick, a text lookup and the per-frame remote lock check.
+// This executable replaces the global operator new with a counting one, so it lives in a test
+// folder of its own.
 #include "core/localization.hpp"
 #include "model/game.hpp"
+#include "services/remote_config.hpp"
+#include "services/remote_lock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +105,15 @@ TEST(allocations, a_lookup_allocates_nothing_beyond_the_returned_text)
     EXPECT_EQ(allocations_during([&] { endfall::to_upper_case(endfall::localization::text(key), upper); }), 0)
         << "a per-frame case conversion reuses its buffer";
     endfall::localization::reset();
+}
+
+TEST(allocations, an_unlocked_frame_allocates_nothing_for_the_lock_check)
+{
+    // No address: the fetch fails at once and the defaults, here a long message, are active.
+    endfall::remote_config::configure("", 1);
+    endfall::remote_config::initalize(
+        {{"locked", false}, {"crash", false}, {"lock_message", std::string(200, 'x')}}, nullptr);
+    ASSERT_TRUE(endfall::remote_config::ready());
+    EXPECT_EQ(allocations_during([] { EXPECT_FALSE(endfall::check_remote_lock().locked); }), 0);
+    endfall::remote_config::shut_down();
 }

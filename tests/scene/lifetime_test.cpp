@@ -216,4 +216,57 @@ TEST_F(lifetime, copy_of_an_inactive_template_stays_asleep_until_activated) {
     EXPECT_EQ(journal, (strings{"dialog:wake", "dialog:enable"}));
 }
 
+// Runs a callback of the test when it is destroyed.
+struct farewell : behaviour {
+    std::function<void(farewell&)> then;
+    void on_destroy() override {
+        if (then) then(*this);
+    }
+};
+
+TEST_F(lifetime, objects_made_under_a_dying_parent_go_with_it) {
+    object& parent = w.create("parent");
+    handle<object> late;
+    handle<recorder> late_recorder;
+    parent.add_component<farewell>().then = [&](farewell& self) {
+        // A behaviour tidying up on its way out parks something under its own object.
+        object& made = w.create("late", &self.owner());
+        late = made;
+        late_recorder = add_recorder(made);
+        w.create("late_child", &made);
+    };
+    w.destroy(parent);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(late_recorder);
+    EXPECT_EQ(w.root_count(), 0u);
+    w.end_frame();
+    journal.clear();
+    w.tick(0.1f); // ASan reports an update of the freed recorder
+    w.end_frame();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(lifetime, copy_into_its_own_subtree_copies_the_tree_as_it_was) {
+    object& list = w.create("list");
+    object& item = w.create("item", &list);
+    w.create("label", &item);
+    auto& l = list.add_component<linked>();
+    l.target = item;
+
+    object& copy = w.copy(list, &item);
+    EXPECT_EQ(copy.parent(), &item);
+    EXPECT_EQ(item.child_count(), 2u);
+    EXPECT_EQ(item.child(1).name(), "list");
+    ASSERT_EQ(copy.child_count(), 1u);
+    object& copied_item = copy.child(0);
+    EXPECT_EQ(copied_item.name(), "item");
+    ASSERT_EQ(copied_item.child_count(), 1u); // the label only, not the copy itself
+    EXPECT_EQ(copied_item.child(0).name(), "label");
+    EXPECT_EQ(copy.get_component<linked>()->target.get(), &copied_item);
+
+    object& self_copy = w.copy(item, &item);
+    EXPECT_EQ(self_copy.parent(), &item);
+    EXPECT_EQ(self_copy.child_count(), 2u); // the label and the copy of the list, as they were
+}
+
 } // namespace

@@ -252,4 +252,52 @@ TEST_F(included, scene_file_adds_its_roots_and_wakes_them_once_complete) {
     EXPECT_EQ(w.find_including_inactive("ok"), nullptr);
 }
 
+TEST_F(included, handles_in_each_scene_root_are_paths_from_that_root) {
+    write("scene.xml", "<scene>\n  <object name=\"camera\"><object name=\"Lens\"/></object>\n"
+                       "  <object name=\"Canvas\">\n    <linked target=\"Panel\"/>\n    <object name=\"Panel\"/>\n"
+                       "  </object>\n</scene>\n");
+    load_scene(w, "scene");
+    object* canvas = w.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->get_component<linked>()->target.get(), canvas->find("Panel"));
+}
+
+TEST_F(templates, a_template_under_a_destroyed_parent_fails_and_leaves_the_world_working) {
+    object& gone = w.create("gone", &ui);
+    w.destroy(gone);
+    EXPECT_THROW(read_template(w, sample, "ui/dialog.xml", &gone), std::exception);
+    // Later objects still wake and take part.
+    std::vector<std::string> journal;
+    recorder::s_journal = &journal;
+    w.create("after").add_component<recorder>();
+    recorder::s_journal = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{"after:created", "after:wake", "after:enable"}));
+}
+
+// Switches its animator to another clip when its object is hidden.
+struct switcher : behaviour {
+    animator* target = nullptr;
+    void on_disable() override {
+        if (target) target->play("short");
+    }
+};
+
+TEST_F(templates, animator_survives_a_clip_change_made_by_its_own_track) {
+    object& a = w.create("a");
+    object& hidden = w.create("Hidden", &a);
+    w.create("Other", &a);
+    auto& anim = a.add_component<animator>();
+    hidden.add_component<switcher>().target = &anim;
+    animation_clip hide{"hide", 1.0f, false, "", {}};
+    hide.tracks.push_back({"Hidden", "active", {{0.0f, {0.0f}, ease::linear}}});
+    hide.tracks.push_back({"Other", "scale", {{0.0f, {2.0f, 2.0f, 2.0f}, ease::linear}}});
+    animation_clip shorter{"short", 1.0f, false, "", {}};
+    shorter.tracks.push_back({"", "position", {{0.0f, {0.0f, 5.0f, 0.0f}, ease::linear}}});
+    anim.clips = {hide, shorter};
+    anim.play("hide"); // its first track hides "Hidden", whose behaviour plays "short" at once
+    EXPECT_EQ(anim.current_clip()->name, "short");
+    EXPECT_FLOAT_EQ(a.local_position().y, 5.0f);
+    EXPECT_FALSE(hidden.active_self());
+}
+
 } // namespace

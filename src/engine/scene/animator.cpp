@@ -92,6 +92,7 @@ std::vector<float> animator::sample(const animation_track& track, float time) {
 void animator::apply() {
     const animation_clip* clip = current_clip();
     if (!clip) return;
+    const int playing = m_current;
     const std::size_t track_count = clip->tracks.size();
     for (std::size_t i = 0; i < track_count; ++i) {
         const animation_track& track = clips[m_current].tracks[i];
@@ -100,7 +101,8 @@ void animator::apply() {
         if (!target || !property) continue;
         const std::vector<float> values = sample(track, m_time);
         if (static_cast<int>(values.size()) >= property->width) property->set(*target, values.data());
-        if (!alive() || m_current < 0) return; // a property (active) may have ended us
+        // A property (active) may have ended us, or made a callback switch to another clip.
+        if (!alive() || m_current != playing) return;
     }
 }
 

@@ -98,9 +98,10 @@ public:
                 if (tag == "object") o = read_object(child, nullptr);
                 else if (tag == "include") o = read_include(child, nullptr);
                 else error(child, "unknown element <" + std::string(tag) + "> in <scene>");
-                if (o) made.push_back(o);
+                if (!o) return;
+                resolve(*o); // each root's handles are paths from that root
+                made.push_back(o);
             });
-            for (object* o : made) resolve(*o);
         });
     }
 
@@ -278,12 +279,28 @@ std::string read_resource(std::string_view path) {
     }
 }
 
+// Runs `read` inside a build of `w`. When it throws, the build ends and whatever it had added to
+// `siblings` (the parent's children or the roots) goes, so the world is left as it was.
+template <class F>
+void building(world& w, const std::vector<std::unique_ptr<object>>& siblings, F&& read) {
+    const std::size_t before = siblings.size();
+    w.begin_build();
+    try {
+        read();
+    } catch (...) {
+        w.end_build({});
+        for (std::size_t i = siblings.size(); i-- > before;) w.destroy(*siblings[i]);
+        throw;
+    }
+}
+
 } // namespace
 
 object& read_template(world& w, std::string_view xml, std::string_view file, object* parent, component_registry& types) {
     tree_reader reader(w, types);
-    w.begin_build();
-    object* top = reader.read_template_file(std::string(file), std::string(xml), parent);
+    object* top = nullptr;
+    building(w, parent ? parent->children() : w.roots(),
+             [&] { top = reader.read_template_file(std::string(file), std::string(xml), parent); });
     if (!reader.errors.empty() || !top) {
         w.end_build({});
         if (top) w.destroy(*top);
@@ -302,8 +319,7 @@ object& load_template(world& w, std::string_view path, object* parent, component
 void read_scene(world& w, std::string_view xml, std::string_view file, component_registry& types) {
     tree_reader reader(w, types);
     std::vector<object*> made;
-    w.begin_build();
-    reader.read_scene_file(std::string(file), std::string(xml), made);
+    building(w, w.roots(), [&] { reader.read_scene_file(std::string(file), std::string(xml), made); });
     if (!reader.errors.empty()) {
         w.end_build({});
         for (object* o : made) w.destroy(*o);

@@ -134,10 +134,13 @@ object& world::copy(const object& original, object* parent) {
     if (original.destroyed()) throw std::invalid_argument("copy of a destroyed object \"" + original.name() + "\"");
     remap_table map;
     std::vector<copy_pair> pairs;
+    // Into its own subtree: built aside first, so the copy does not meet itself while copying.
+    const bool inside = parent && parent->is_descendant_of(original);
     ++m_building;
     object* top = nullptr;
     try {
-        top = &clone_tree(*this, original, parent, map, pairs);
+        top = &clone_tree(*this, original, inside ? nullptr : parent, map, pairs);
+        if (inside) top->set_parent(parent);
         for (const copy_pair& p : pairs) {
             for (const field_info& f : p.from->type().fields) f.copy(*p.to, *p.from, map);
             auto* from_b = dynamic_cast<const behaviour*>(p.from);
@@ -172,13 +175,27 @@ void world::destroy(object& target) {
     if (!target.alive() || target.m_dying) return;
     // Mark the whole subtree first, so callbacks cannot re-parent or revive any part of it.
     std::vector<object*> subtree{&target};
-    for (std::size_t i = 0; i < subtree.size(); ++i) {
-        subtree[i]->m_dying = true;
-        for (const auto& c : subtree[i]->m_children) subtree.push_back(c.get());
-    }
+    auto mark_from = [&subtree](std::size_t first) {
+        for (std::size_t i = first; i < subtree.size(); ++i) {
+            subtree[i]->m_dying = true;
+            for (const auto& c : subtree[i]->m_children) subtree.push_back(c.get());
+        }
+    };
+    mark_from(0);
     // on_disable/on_destroy run while the objects are still in place (a graphic can still find
     // its canvas); then the subtree leaves the hierarchy and its handles go absent.
     retire(target);
+    // Those callbacks may have made objects under the dying subtree: they go with it.
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (std::size_t k = 0; k < subtree[i]->m_children.size(); ++k) {
+            object* late = subtree[i]->m_children[k].get();
+            if (late->m_dying) continue;
+            const std::size_t first = subtree.size();
+            subtree.push_back(late);
+            mark_from(first);
+            retire(*late);
+        }
+    }
     std::vector<std::unique_ptr<object>>& from = target.m_parent ? target.m_parent->m_children : m_roots;
     auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &target; });
     if (it != from.end()) {
