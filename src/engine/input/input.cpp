@@ -59,7 +59,10 @@ void input_state::handle_event(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        const std::int64_t source = event.tfinger.fingerId * 1000003 + event.tfinger.touchId;
+        // Finger ids may be addresses (iOS, macOS): mixed in unsigned arithmetic, which wraps.
+        const auto mixed = static_cast<std::uint64_t>(event.tfinger.fingerId) * 1000003u +
+                           static_cast<std::uint64_t>(event.tfinger.touchId);
+        const auto source = static_cast<std::int64_t>(mixed);
         const glm::vec2 at = from_normalised(event.tfinger.x, event.tfinger.y);
         if (event.type == SDL_FINGERDOWN) touch_down(source, at);
         else if (event.type == SDL_FINGERMOTION) touch_move(source, at);
