@@ -43,6 +43,9 @@ endfall_smoke(simulate EXIT 0 PASS "result: win after [0-9.]+ days"
   RUN ${game} --simulate nowadays --level 1 --buy T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1B2_CLIMATE,T1B3_WAR --seed 3)
 endfall_smoke(simulate_bad_key EXIT 1 PASS "--buy: \"T1B1_NOPE\" is not a node of the nowadays tree"
   RUN ${game} --simulate nowadays --buy T1B1_NOPE)
+# Every key, picture, sound and tree of the real resources checked against what refers to them.
+endfall_smoke(check_content EXIT 0 FAIL "(^|\n)error: " PASS "content check of [^\n]*: 0 errors"
+  RUN ${game} --check-content)
 # Damaged progress and saved game are moved aside and the start goes on.
 add_test(NAME smoke_damaged_start COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start
   -DGAME=${game} -P ${CMAKE_CURRENT_SOURCE_DIR}/damaged_start.cmake)
@@ -69,6 +72,3 @@ endfall_smoke(template_notch EXIT 0 FAIL "${no_errors}" PASS "template \"new_gam
 endfall_smoke(bad_safe_area EXIT 2 PASS "--safe-area: \"0,80\" is not X,Y,W,H in pixels" RUN ${game} --safe-area 0,80)
 endfall_smoke(screenshot_unwritable EXIT 1 PASS "error: screenshot: [^\n]*no_such_directory"
   RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/no_such_directory/planet.png --frames 2 --size 270x480)
-# Every key, picture, sound and tree of the real resources checked against what refers to them.
-endfall_smoke(check_content EXIT 0 FAIL "(^|\n)error: " PASS "content check of [^\n]*: 0 errors"
-  RUN ${game} --check-content)

@@ -485,56 +485,109 @@ void check_keys(content_report& report, const table& t, const tree_facts& facts)
         need_key(report, t, table_file, "ACHIEVEMENT_" + node, "the end of a branch is celebrated");
 }
 
-void check_template_texts(content_report& report, const generated& made, const std::string& file, engine::scene::object& root,
-                          const table& t)
+// Lays `key`'s text out in both languages in the object's text and reports what does not fit its box.
+void check_fit(content_report& report, const table& t, const std::string& file, const std::string& key,
+               const std::string& where, engine::ui::text& text, const engine::ui::rect_transform& rect,
+               localized_text_helper::text_case casing)
 {
+    const auto row = t.rows.find(key);
+    if (row == t.rows.end()) return;
+    const glm::vec2 box = rect.rect().size;
+    for (const auto& [language, value] : {std::pair{"English", &row->second.english}, std::pair{"Russian", &row->second.russian}}) {
+        text.value = casing == localized_text_helper::text_case::UPPER   ? to_upper_case(*value)
+                     : casing == localized_text_helper::text_case::LOWER ? to_lower_case(*value)
+                                                                          : *value;
+        const bool wraps = text.horizontal_overflow == engine::ui::text_overflow::wrap;
+        const float width = text.preferred_width(), height = text.preferred_height();
+        if ((!wraps && width > box.x + 0.5f) || height > box.y + 0.5f) {
+            char size[96];
+            std::snprintf(size, sizeof size, " needs %.0f x %.0f, the box is %.0f x %.0f", wraps ? std::min(width, box.x) : width,
+                          height, box.x, box.y);
+            report.error(file, key, std::string(language) + " text does not fit " + where + size);
+        }
+    }
+}
+
+// Texts the game's code writes into a template object: which object, and which keys it shows.
+struct filled_text {
+    const char* file;
+    const char* path; // below the template's root
+    std::vector<std::string> (*keys)(const table& t, const tree_facts& facts);
+};
+
+std::vector<std::string> keys_containing(const table& t, std::string_view part)
+{
+    std::vector<std::string> out;
+    for (const std::string& key : t.order)
+        if (key.starts_with(part)) out.push_back(key);
+    return out;
+}
+
+const filled_text filled_texts[] = {
+    {"ui/story", "TopPanel/Description",
+     [](const table&, const tree_facts& f) {
+         std::vector<std::string> keys(f.keys.begin(), f.keys.end());
+         keys.push_back("CHOOSE_STORYLINE");
+         return keys;
+     }},
+    {"ui/story", "BottomPanel/BranchTitle", [](const table& t, const tree_facts&) { return keys_containing(t, "TITLE_T"); }},
+    {"ui/selected_scenario", "Window/ScenarioDescription",
+     [](const table& t, const tree_facts&) { return keys_containing(t, "SCENARIO_DESC_"); }},
+    {"ui/new_game_intro", "Adaptive/Lable", [](const table& t, const tree_facts&) { return keys_containing(t, "INTRO_"); }},
+    {"ui/new_achievement", "Window/AchievementName",
+     [](const table& t, const tree_facts&) { return keys_containing(t, "ACHIEVEMENT_"); }},
+};
+
+void check_template_texts(content_report& report, const generated& made, const std::string& file, engine::scene::object& root,
+                          const table& t, const tree_facts& facts)
+{
+    if (!made.font) return;
     std::vector<localized_text_helper*> helpers;
     root.get_components_in_children(helpers, true);
     for (localized_text_helper* helper : helpers) {
-        const std::string& key = helper->m_localization_id;
         const std::string where = helper->owner().path();
-        if (key.empty()) {
+        if (helper->m_localization_id.empty()) {
             report.error(file, where, "a bound text without a key");
             continue;
         }
-        need_key(report, t, file, key, "bound by " + where);
         auto* text = helper->owner().get_component<engine::ui::text>();
         auto* rect = helper->owner().get_component<engine::ui::rect_transform>();
-        const auto row = t.rows.find(key);
-        if (!text || !rect || !made.font || row == t.rows.end()) continue;
-        const glm::vec2 box = rect->rect().size;
-        for (const auto& [language, value] : {std::pair{"English", &row->second.english}, std::pair{"Russian", &row->second.russian}}) {
-            text->value = helper->m_case == localized_text_helper::text_case::UPPER   ? to_upper_case(*value)
-                          : helper->m_case == localized_text_helper::text_case::LOWER ? to_lower_case(*value)
-                                                                                       : *value;
-            const bool wraps = text->horizontal_overflow == engine::ui::text_overflow::wrap;
-            const float width = text->preferred_width(), height = text->preferred_height();
-            if ((!wraps && width > box.x + 0.5f) || height > box.y + 0.5f) {
-                char size[96];
-                std::snprintf(size, sizeof size, " needs %.0f x %.0f, the box is %.0f x %.0f", wraps ? std::min(width, box.x) : width,
-                              height, box.x, box.y);
-                report.error(file, key, std::string(language) + " text does not fit " + where + size);
-            }
+        if (text && rect) check_fit(report, t, file, helper->m_localization_id, where, *text, *rect, helper->m_case);
+    }
+    for (const filled_text& filled : filled_texts) {
+        if (file != filled.file) continue;
+        engine::scene::object* target = root.find_path(filled.path);
+        auto* text = target ? target->get_component<engine::ui::text>() : nullptr;
+        auto* rect = target ? target->get_component<engine::ui::rect_transform>() : nullptr;
+        if (!text || !rect) {
+            report.error(file, filled.path, "the game writes its texts here, but there is no such text");
+            continue;
         }
+        for (const std::string& key : filled.keys(t, facts))
+            check_fit(report, t, file, key, target->path() + " (filled by the game)", *text, *rect,
+                      localized_text_helper::text_case::NORMAL);
     }
 }
 
-void check_template_sprites(content_report& report, const generated& made, const std::string& file, const pugi::xml_node& node)
+// Every attribute that names a picture or a sound by path (sprites of images and of game_config,
+// clips), and every key a behaviour binds by attribute (texts, on/off buttons).
+void check_template_references(content_report& report, const table& t, const generated& made, const std::string& file,
+                               const pugi::xml_node& node)
 {
     for (const pugi::xml_node& child : node.children()) {
         for (const pugi::xml_attribute& a : child.attributes()) {
-            const std::string_view name = a.name();
-            if (name == "sprite" || (name.starts_with("m_") && name.ends_with("_sprite"))) {
-                if (*a.value()) need_sprite(report, made, file, a.value(), a.value());
-            }
-            if (name == "clip" && std::string_view(a.value()).starts_with("sounds/"))
-                need_sound(report, made, file, a.value(), a.value());
+            const std::string_view name = a.name(), value = a.value();
+            if (value.empty()) continue;
+            if (name == "sprite" || value.starts_with("sprites/")) need_sprite(report, made, file, a.value(), a.value());
+            if (value.starts_with("sounds/") || value.starts_with("music/")) need_sound(report, made, file, a.value(), value);
+            if (name.ends_with("localization_id"))
+                need_key(report, t, file, a.value(), "bound by <" + std::string(child.name()) + " " + std::string(name) + ">");
         }
-        check_template_sprites(report, made, file, child);
+        check_template_references(report, t, made, file, child);
     }
 }
 
-void check_templates(content_report& report, const table& t, const generated& made)
+void check_templates(content_report& report, const table& t, const generated& made, const tree_facts& facts)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> paths;
@@ -559,7 +612,7 @@ void check_templates(content_report& report, const table& t, const generated& ma
             report.error(path, "", "not XML");
             continue;
         }
-        check_template_sprites(report, made, path, document);
+        check_template_references(report, t, made, path, document);
         if (path == "scene") continue; // its templates are checked one by one
         engine::scene::world w;
         w.make_current();
@@ -567,7 +620,7 @@ void check_templates(content_report& report, const table& t, const generated& ma
         canvas.add_component<engine::ui::canvas>();
         try {
             engine::scene::object& window = engine::scene::load_template(w, path, &canvas);
-            check_template_texts(report, made, path, window, t);
+            check_template_texts(report, made, path, window, t, facts);
         } catch (const engine::scene::template_error& e) {
             if (e.errors.empty()) report.error(path, "", e.what());
             for (const std::string& line : e.errors) report.error(path, "", line);
@@ -610,7 +663,7 @@ content_report check_content()
         need_sound(report, made, "sounds", "", sounds::sound_path(static_cast<sounds::sound_name>(i)));
     for (auto music : {sounds::music_name::intro, sounds::music_name::menu, sounds::music_name::game})
         need_sound(report, made, "music", "", sounds::music_path(music));
-    check_templates(report, t, made);
+    check_templates(report, t, made, facts);
     return report;
 }
 

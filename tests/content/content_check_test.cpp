@@ -78,6 +78,7 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
     for (const row& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
     if (m_have_font) {
         EXPECT_TRUE(report.has("ui/tiny", "LONG_LABEL", "English text does not fit UI/tiny/Label"));
+        EXPECT_TRUE(report.has("ui/story", "T1B1_LEFT", "Russian text does not fit UI/story/TopPanel/Description (filled by the game)"));
     }
     EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_HEAD", "no picture")) << "the sheet holds virus";
     EXPECT_FALSE(report.has("localization/data", "TITLE_T1B1_HEAD", "")) << "a good row raises nothing";

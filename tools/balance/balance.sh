@@ -51,6 +51,16 @@ bounds() {
   echo "killing starts. Stars as the victory gives them: kill speed against the scenario's bounds,"
   echo "days against its days bounds; a game won after the escape gets 1 and 0."
   echo
+  echo "With these numbers, at level 1 in every scenario a lone branch head loses to the escape and"
+  echo "a whole branch (head, option, last node) wins cleanly; \`tests/content/balance_test.cpp\` holds it."
+  echo
+  echo "| scenario | purchases | nodes bought, in order |"
+  echo "|---|---|---|"
+  for row in "${orders[@]}"; do
+    IFS='|' read -r scenario name keys <<<"$row"
+    echo "| $scenario | $name | ${keys//,/, } |"
+  done
+  echo
   echo "| scenario | level | purchases | points | result | days | kill speed (people/s) | stars (speed + days) |"
   echo "|---|---|---|---|---|---|---|---|"
   for row in "${orders[@]}"; do

@@ -59,58 +59,9 @@ std::string tree_text(const tree_layout::tree_source& source, const endfall::sce
     return text;
 }
 
-// Keys the tool owns in the table: the trees' texts, titles and achievements and the news. Every
-// other row (menus, windows, ranks...) is written by hand in data.csv and kept as it stands.
-bool is_generated_key(std::string_view key, const std::set<std::string, std::less<>>& made)
-{
-    if (made.count(key) || key.starts_with("NEWS_") || key.starts_with("ACHIEVEMENT_") || key.starts_with("TITLE_T")) return true;
-    // Node keys: T<scenario> then _ROOT, B<branch>_, R_ or E_.
-    if (key.size() < 3 || key[0] != 'T' || key[1] < '1' || key[1] > '9') return false;
-    const std::string_view rest = key.substr(2);
-    return rest == "_ROOT" || rest.starts_with("R_") || rest.starts_with("E_") ||
-           (rest.size() > 2 && rest[0] == 'B' && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '_');
-}
-
-std::string first_cell(std::string_view line)
-{
-    const auto cells = endfall::CSVReader::split_cells(line);
-    std::string key(cells.front());
-    std::erase(key, '"');
-    return key;
-}
-
-struct made_table {
-    std::vector<std::string> generated_lines;   // what the sources give, in order
-    std::vector<std::string> current_generated; // the tool's rows as data.csv holds them now
-    std::string text;                           // data.csv with the tool's rows replaced
-};
-
-made_table make_table(const std::vector<tree_layout::text_row>& rows, const fs::path& table_path)
-{
-    made_table out;
-    std::set<std::string, std::less<>> made;
-    for (const auto& row : rows) {
-        if (!made.insert(row.id).second) throw tree_layout::source_error("the key " + row.id + " is given twice");
-        out.generated_lines.push_back(row.id + "," + tree_layout::csv_cell(row.text.english, row.id) + "," +
-                                      tree_layout::csv_cell(row.text.russian, row.id));
-    }
-    const std::string current = engine::device::read_file(table_path);
-    const auto lines = endfall::CSVReader::split_lines(current);
-    if (lines.empty() || first_cell(lines[0]) != "id")
-        throw tree_layout::source_error(table_path.string() + ": the first line names the columns id, english, russian");
-    out.text = std::string(lines[0]) + "\n";
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        if (is_generated_key(first_cell(lines[i]), made)) out.current_generated.emplace_back(lines[i]);
-        else out.text.append(lines[i]).append(1, '\n');
-    }
-    for (const std::string& line : out.generated_lines) out.text.append(line).append(1, '\n');
-    return out;
-}
-
 struct outputs {
     std::vector<output> trees;
-    made_table table;
+    tree_layout::made_table table;
     fs::path table_path;
 };
 
@@ -133,7 +84,7 @@ outputs make_outputs(const fs::path& content, const fs::path& resources)
     const auto news = read_table_source(content / "texts" / "news.csv");
     rows.insert(rows.end(), news.begin(), news.end());
     out.table_path = resources / "localization" / "data.csv";
-    out.table = make_table(rows, out.table_path);
+    out.table = tree_layout::make_table(rows, engine::device::read_file(out.table_path), out.table_path.string());
     return out;
 }
 

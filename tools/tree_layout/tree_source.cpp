@@ -1,6 +1,8 @@
 // Reading, laying out and tabling the tree sources.
 #include "tree_layout/tree_source.hpp"
 
+#include "core/csv_reader.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -206,6 +208,50 @@ std::string csv_cell(std::string_view text, std::string_view where)
     quoted.reserve(text.size() + 2);
     quoted.append(1, '"').append(text).append(1, '"');
     return quoted;
+}
+
+bool is_generated_key(std::string_view key, const std::set<std::string, std::less<>>& made)
+{
+    if (made.count(key) || key.starts_with("NEWS_") || key.starts_with("ACHIEVEMENT_") || key.starts_with("TITLE_T")) return true;
+    // Node keys: T<scenario> then _ROOT, B<branch>_, R_ or E_.
+    if (key.size() < 3 || key[0] != 'T' || key[1] < '1' || key[1] > '9') return false;
+    const std::string_view rest = key.substr(2);
+    return rest == "_ROOT" || rest.starts_with("R_") || rest.starts_with("E_") ||
+           (rest.size() > 2 && rest[0] == 'B' && rest[1] >= '1' && rest[1] <= '9' && rest[2] == '_');
+}
+
+namespace {
+
+std::string first_cell(std::string_view line)
+{
+    const auto cells = endfall::CSVReader::split_cells(line);
+    std::string key(cells.front());
+    std::erase(key, '"');
+    return key;
+}
+
+} // namespace
+
+made_table make_table(const std::vector<text_row>& rows, std::string_view current, const std::string& file)
+{
+    made_table out;
+    std::set<std::string, std::less<>> made;
+    for (const auto& row : rows) {
+        if (!made.insert(row.id).second) throw source_error("the key " + row.id + " is given twice");
+        out.generated_lines.push_back(row.id + "," + csv_cell(row.text.english, row.id) + "," +
+                                      csv_cell(row.text.russian, row.id));
+    }
+    const auto lines = endfall::CSVReader::split_lines(current);
+    if (lines.empty() || first_cell(lines[0]) != "id")
+        throw source_error(file + ": the first line names the columns id, english, russian");
+    out.text = std::string(lines[0]) + "\n";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        if (is_generated_key(first_cell(lines[i]), made)) out.current_generated.emplace_back(lines[i]);
+        else out.text.append(lines[i]).append(1, '\n');
+    }
+    for (const std::string& line : out.generated_lines) out.text.append(line).append(1, '\n');
+    return out;
 }
 
 } // namespace tree_layout

@@ -5,6 +5,7 @@
 #pragma once
 #include "model/evolving_tree.hpp"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,21 @@ endfall::serialize::evolving_tree build_tree(const tree_source& source, const la
 // Node texts and branch titles in tree order (pre-order: a node's text, then its title), and the
 // achievements of the tree in the same order, kept apart so the table can list them together.
 void collect_rows(const tree_source& source, std::vector<text_row>& texts, std::vector<text_row>& achievements);
+
+// Keys the tool owns in the table: the trees' texts, titles and achievements and the news. Every
+// other row (menus, windows, ranks...) is written by hand in data.csv and kept as it stands.
+bool is_generated_key(std::string_view key, const std::set<std::string, std::less<>>& made);
+
+struct made_table {
+    std::vector<std::string> generated_lines;   // what the sources give, in order
+    std::vector<std::string> current_generated; // the tool's rows as the table holds them now
+    std::string text;                           // the table with the hand rows first, then the tool's
+};
+
+// `rows` as table lines merged into the `current` table text (its header kept): the hand-written
+// rows stay in their order, the tool's rows (generated now or stale) are replaced by `rows`.
+// Throws source_error for a key given twice or a table without its header.
+made_table make_table(const std::vector<text_row>& rows, std::string_view current, const std::string& file);
 
 // "A text, with a comma" stays in quotes; anything a table cell cannot hold throws.
 std::string csv_cell(std::string_view text, std::string_view where);

@@ -111,3 +111,42 @@ TEST(tree_layout, cells_with_commas_are_quoted)
 }
 
 } // namespace
+
+namespace {
+
+TEST(tree_layout, the_table_keeps_hand_written_rows_and_replaces_its_own)
+{
+    const std::string current = "id,english,russian\n"
+                                "YES,Yes,Да\n"
+                                "T4B1_A,Old text,Старый текст\n"
+                                "T4B1_GONE,A node no source has,Узел\n"
+                                "NEWS_PAST_L0_9,Stale news,Старость\n"
+                                "NO,No,Нет\n"
+                                "ACHIEVEMENT_T4B1_GONE,Gone,Нет его\n"
+                                "WINDOW_TITLE,\"Added last, by hand\",Окно\n";
+    const std::vector<tree_layout::text_row> rows = {
+        {"T4B1_A", {"A, with a comma", "А"}},
+        {"ACHIEVEMENT_T4B1_A", {"Ay", "Эй"}},
+        {"NEWS_PAST_L0_1", {"Calm", "Тихо"}},
+    };
+    const auto made = tree_layout::make_table(rows, current, "data.csv");
+    EXPECT_EQ(made.text, "id,english,russian\n"
+                         "YES,Yes,Да\n"
+                         "NO,No,Нет\n"
+                         "WINDOW_TITLE,\"Added last, by hand\",Окно\n"
+                         "T4B1_A,\"A, with a comma\",А\n"
+                         "ACHIEVEMENT_T4B1_A,Ay,Эй\n"
+                         "NEWS_PAST_L0_1,Calm,Тихо\n");
+    EXPECT_NE(made.current_generated, made.generated_lines) << "stale and changed rows make the table out of date";
+
+    const auto again = tree_layout::make_table(rows, made.text, "data.csv");
+    EXPECT_EQ(again.current_generated, again.generated_lines);
+    EXPECT_EQ(again.text, made.text);
+    const auto hand_added = tree_layout::make_table(rows, made.text + "LATE,Late,Поздно\n", "data.csv");
+    EXPECT_EQ(hand_added.current_generated, hand_added.generated_lines) << "a hand row appended at the end is no change of ours";
+
+    EXPECT_THROW(tree_layout::make_table({rows[0], rows[0]}, current, "data.csv"), tree_layout::source_error);
+    EXPECT_THROW(tree_layout::make_table(rows, "key,text\n", "data.csv"), tree_layout::source_error);
+}
+
+} // namespace
