@@ -82,8 +82,10 @@ public:
                     const pugi::xml_attribute next = a.next_attribute();
                     for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute()) {
                         if (std::string_view(a.name()) != b.name()) continue;
-                        reader.error(node, "<" + std::string(node.name()) + "> has the attribute " +
-                                               detail::quote(a.name()) + " twice");
+                        // Appended: GCC 12 warns falsely about `"<" + std::string(...)` here at -O3.
+                        std::string message = "<";
+                        message.append(node.name()).append("> has the attribute ").append(detail::quote(a.name()));
+                        reader.error(node, message.append(" twice"));
                         node.remove_attribute(a);
                         break;
                     }
