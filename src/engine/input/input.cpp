@@ -187,10 +187,11 @@ void input_state::begin_frame() {
         t.phase = touch_phase::stationary;
         t.delta = glm::vec2(0.0f);
     }
-    std::deque<pending> events;
-    events.swap(m_events);
-    std::vector<std::int64_t> held_back;
-    for (const pending& e : events) {
+    m_applying.clear();
+    m_applying.swap(m_events);
+    std::vector<std::int64_t>& held_back = m_held_back;
+    held_back.clear();
+    for (const pending& e : m_applying) {
         if (std::find(held_back.begin(), held_back.end(), e.source) != held_back.end()) {
             m_events.push_back(e); // keeps the order of that finger's events
             continue;
