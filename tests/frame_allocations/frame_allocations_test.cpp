@@ -82,7 +82,7 @@ TEST_F(steady, input_with_a_held_touch_allocates_nothing) {
 }
 
 TEST_F(steady, updates_and_routines_allocate_nothing) {
-    for (int i = 0; i < 20; ++i) w.create("o" + std::to_string(i), &root).add_component<spinner>();
+    for (int i = 0; i < 20; ++i) w.create(std::to_string(i), &root).add_component<spinner>();
     int frames = 0, rounds = 0;
     root.start_routine(every_frame(frames));
     root.start_routine(now_and_then(rounds));
