@@ -119,6 +119,12 @@ void base_ui::destroy()
 {
     if (m_scaling_rect && m_ui) {
         m_destroy_requested = true;
+        // A closing window answers once: a second quick tap on its buttons or its backdrop while
+        // it shrinks must not answer again.
+        auto* group = m_ui->get_component<engine::ui::canvas_group>();
+        if (!group)
+            group = &m_ui->add_component<engine::ui::canvas_group>();
+        group->blocks_raycasts = false;
         return;
     }
     forget();

@@ -42,7 +42,7 @@ public:
 
     // Makes the window object from the template; throws ui_error when no template can be found.
     void create();
-    // At once without a scaling rect, else after the pop-out.
+    // At once without a scaling rect, else after the pop-out (which takes no more touches).
     void destroy();
     virtual void tick_animations(float dt);
     virtual void show(bool recreate);

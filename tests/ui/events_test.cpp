@@ -2,6 +2,7 @@
 // click on release over the pressed object, drags that cancel the click, the wheel).
 #include "ui_fixture.hpp"
 
+#include "engine/ui/draw_pass.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -141,6 +142,24 @@ TEST_F(events_test, buttons_tint_and_click_only_while_interactable)
     EXPECT_FALSE(b.is_interactable());
 }
 
+TEST_F(events_test, a_press_dragged_off_a_button_shows_it_released_until_it_comes_back)
+{
+    scene::object& o = box("Ok", nullptr, {0, 0}, {300, 120});
+    auto& b = o.add_component<ui::button>();
+    int clicks = 0;
+    b.add_listener([&] { ++clicks; });
+    ui::event_system events(w);
+    events.pointer_down(0, {540, 960});
+    EXPECT_EQ(b.current_state(), ui::button::state::pressed);
+    events.pointer_move(0, {540, 1300});
+    EXPECT_EQ(b.current_state(), ui::button::state::normal);
+    events.pointer_move(0, {600, 970});
+    EXPECT_EQ(b.current_state(), ui::button::state::pressed);
+    events.pointer_up(0, {600, 970});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(b.current_state(), ui::button::state::normal);
+}
+
 TEST_F(events_test, a_listener_may_destroy_its_own_window)
 {
     scene::object& window = box("Window", nullptr, {0, 0}, {600, 600});
@@ -222,6 +241,24 @@ TEST_F(scroll_test, dragging_moves_the_content_within_its_limits_and_cancels_the
     events.pointer_down(0, {540, 1300});
     events.pointer_up(0, {540, 1300});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(scroll_test, an_undrawn_viewport_still_takes_drags_in_the_empty_part_of_the_list)
+{
+    // As in every list of the game: the scroll view has no image, the viewport's image only shapes
+    // the mask and takes touches.
+    w.destroy(*scroll->get_component<ui::image>());
+    content->parent()->get_component<ui::mask>()->show_mask_graphic = false;
+    ui::draw_list drawn;
+    ui::draw_ui(w, drawn);
+    EXPECT_EQ(drawn.quad_count(), 1u); // the entry
+    // Below the entry, inside the view.
+    ui::event_system events(w);
+    events.pointer_down(0, {540, 900});
+    events.pointer_move(0, {540, 1000});
+    events.pointer_move(0, {540, 1100});
+    events.pointer_up(0, {540, 1100});
+    EXPECT_NEAR(content_y(), 200, 1e-3);
 }
 
 TEST_F(scroll_test, a_flicked_list_glides_on_slows_down_and_stops_at_its_end)

@@ -161,6 +161,39 @@ TEST_F(windows_test, a_destroyed_window_pops_out_and_leaves_the_list_at_the_end_
     EXPECT_FALSE(listed(d));
 }
 
+TEST_F(windows_test, a_window_popping_out_takes_no_more_touches)
+{
+    dialog_ui d;
+    int answers = 0, backdrop = 0;
+    d.find_child("Window/Close").get_component<ui::button>()->add_listener([&] {
+        ++answers;
+        d.destroy();
+    });
+    d.m_ui->get_component<endfall::pointer_handler_helper>()->m_OnPointerUp = [&](ui::pointer_event&) { ++backdrop; };
+    d.show(false);
+    base_ui::tick_windows(1.0f);
+    base_ui::tick_windows(1.0f);
+    ui::event_system events(w);
+    const glm::vec2 on_close = ui::rect_transform_center(d.find_child("Window/Close"));
+    auto tap = [&](glm::vec2 p) {
+        events.pointer_down(0, p);
+        events.pointer_up(0, p);
+    };
+    tap(on_close);
+    EXPECT_EQ(answers, 1);
+    // A quick second tap, in the same frame and while the panel shrinks, answers nothing more.
+    tap(on_close);
+    base_ui::tick_windows(0.03f);
+    EXPECT_TRUE(d.is_visible());
+    tap(ui::rect_transform_center(d.find_child("Window/Close")));
+    tap({50, 50});
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(backdrop, 0);
+    base_ui::tick_windows(1.0f);
+    EXPECT_TRUE(d.destroyed());
+    w.end_frame();
+}
+
 TEST_F(windows_test, a_window_without_a_scaling_rect_goes_at_once)
 {
     plain_ui p;

@@ -24,7 +24,8 @@ button::state button::current_state() const
 {
     if (!is_interactable())
         return state::disabled;
-    if (m_pressed)
+    // A press dragged off the button shows it released; it shows pressed again when it comes back.
+    if (m_pressed && m_hovered)
         return state::pressed;
     if (m_hovered)
         return state::highlighted;

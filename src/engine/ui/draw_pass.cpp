@@ -39,9 +39,10 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
     }
     for (const auto& c : o.components()) {
         auto* g = c->alive() ? dynamic_cast<graphic*>(c.get()) : nullptr;
-        if (!g || (m && !m->show_mask_graphic))
+        if (!g)
             continue;
-        visit({g, state.clip, state.alpha, state.blocks});
+        // A hidden mask graphic still takes touches: the empty part of a list scrolls too.
+        visit({g, state.clip, state.alpha, state.blocks, !m || m->show_mask_graphic});
     }
     rect2 clip;
     if (m) {
@@ -107,6 +108,8 @@ static void draw_once(const scene::world& w, draw_list& out)
     out.clear();
     layout_all(w);
     for_each_graphic(w, [&](const visited_graphic& v) {
+        if (!v.drawn)
+            return;
         const rect_transform* r = v.target->rect();
         draw_context context;
         context.out = &out;
