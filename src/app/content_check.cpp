@@ -413,6 +413,8 @@ void check_tree(content_report& report, const table& t, const generated& made, c
                 report.error(file, layout.nodes[i].first->m_loc_desc,
                              "overlaps " + layout.nodes[j].first->m_loc_desc + " on the tree screen");
     need_sound(report, made, "scenarios/scenarios", name, "sounds/sound_R_" + name);
+    for (int i = 0; i < 6; ++i) // the planet screen plays one of them every 15 to 30 s
+        need_sound(report, made, "scenarios/scenarios", name, "sounds/scenario/background/" + name + "_" + std::to_string(i));
 }
 
 void check_catalogue(content_report& report, const table& t, const generated& made, tree_facts& facts)

@@ -44,6 +44,8 @@ TEST(sprite_list, refuses_bad_lines_and_keeps_the_rest)
         {"a 0 -1 10 10", "above the top"},
         {"a 0 0 0 10", "empty"},
         {"a 0 0 10 10 6 0 6 0", "border wider than the sprite"},
+        {"a 0 0 10 10 2147483647 0 2147483647 0", "borders whose sum overflows"},
+        {"a 0 0 10 10 0 2147483647 0 2147483647", "borders whose sum overflows upwards"},
         {"a b 0 0 10 10", "name with a space"},
         {"ok 0 0 8 8\nok 8 8 8 8", "listed twice"},
     };
@@ -126,6 +128,41 @@ TEST_F(sprite_files, missing_or_broken_pictures_show_the_fallback)
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->texture->is_fallback());
     EXPECT_EQ(a->uv_rect(), glm::vec4(0, 0, 1, 1));
+}
+
+TEST_F(sprite_files, damaged_pictures_show_the_fallback_with_a_reason)
+{
+    const std::string good = png(64, 64);
+    std::string no_width = png(4, 4);
+    no_width.replace(16, 4, std::string(4, '\0')); // the header's width field
+    std::string vast = png(4, 4);
+    vast.replace(16, 8, std::string("\x00\x00\x3e\x80\x00\x00\x3e\x80", 8)); // 16000 x 16000 claimed
+    struct {
+        std::string bytes;
+        const char* why;
+        bool too_large = false; // refused for its size, before any pixel is decoded
+    } cases[] = {
+        {"", "empty file"},
+        {good.substr(0, good.size() / 2), "cut off in its pixel data"},
+        {good.substr(0, 20), "cut off in its header"},
+        {no_width, "zero width"},
+        {vast, "a header claiming a gigabyte of pixels", true},
+        {png(20000, 1), "wider than any texture the renderer takes", true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "sprites/damaged_" + std::to_string(index++);
+        write(name + ".png", c.bytes);
+        std::string reason;
+        EXPECT_FALSE(decode_image(c.bytes, &reason)) << c.why;
+        EXPECT_FALSE(reason.empty()) << c.why;
+        if (c.too_large) {
+            EXPECT_NE(reason.find("8192"), std::string::npos) << c.why << ": " << reason;
+        }
+        const auto t = load_texture(name);
+        EXPECT_TRUE(t->is_fallback()) << c.why;
+        EXPECT_EQ(t->width(), 64) << c.why;
+    }
 }
 
 TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)

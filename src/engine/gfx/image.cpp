@@ -19,8 +19,15 @@ std::optional<image> decode_image(std::string_view bytes, std::string* error)
         return std::nullopt;
     }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    const auto* input = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (stbi_info_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels) &&
+        (width > max_image_side || height > max_image_side)) {
+        if (error)
+            *error = std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
+                     std::to_string(max_image_side) + " pixels a side";
+        return std::nullopt;
+    }
+    stbi_uc* data = stbi_load_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return std::nullopt;

@@ -23,8 +23,12 @@ struct image {
     }
 };
 
-// Decodes PNG (or any format stb_image reads) bytes into RGBA; on failure returns nothing and puts
-// the reason into `error` when given.
+// The largest side a decoded picture may have: what OpenGL ES 3.0 devices commonly take, and at
+// most 256 MB of pixels, so a header claiming more is refused before anything is allocated.
+constexpr int max_image_side = 8192;
+
+// Decodes PNG (or any format stb_image reads) bytes into RGBA; on failure (also a side above
+// max_image_side) returns nothing and puts the reason into `error` when given.
 std::optional<image> decode_image(std::string_view bytes, std::string* error = nullptr);
 
 // Encodes as PNG. `compression` 1 (fast) .. 9 (small); the screenshot path uses a low level.

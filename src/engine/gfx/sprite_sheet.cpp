@@ -104,7 +104,8 @@ std::vector<sprite> parse_sprite_list(std::string_view text, int picture_width, 
             continue;
         }
         const auto [left, bottom, right, top] = std::tuple(v[4], v[5], v[6], v[7]);
-        if (left < 0 || bottom < 0 || right < 0 || top < 0 || left + right > w || bottom + top > h) {
+        // Compared without adding, so borders near the int limit cannot overflow into "fits".
+        if (left < 0 || bottom < 0 || right < 0 || top < 0 || left > w - right || bottom > h - top) {
             refuse("border larger than the sprite");
             continue;
         }
