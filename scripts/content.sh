@@ -16,6 +16,12 @@ fi
 tools=build/release/tools
 work=build/content
 
+# all_present LIST: every file named in LIST (paths under resources/) is there.
+all_present() {
+  local f
+  while IFS= read -r f; do [[ -f "resources/$f" ]] || return 1; done <"$1"
+}
+
 # generate NAME COMMAND... : runs COMMAND with $out as its output folder when the sources of NAME
 # changed, then swaps its files into resources/ (listed in resources/.NAME.files).
 generate() {
@@ -23,11 +29,14 @@ generate() {
   local stamp=resources/.$name.stamp files=resources/.$name.files
   local key
   key=$(find "${sources[@]}" -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum | cut -d' ' -f1)
-  if [[ -f $stamp && $(cat "$stamp") == "$key" && -f $files ]]; then return 0; fi
+  if [[ -f $stamp && $(cat "$stamp") == "$key" && -f $files ]] && all_present "$files"; then return 0; fi
   out=$work/$name/out
   rm -rf "$work/$name" && mkdir -p "$out"
   local started=$SECONDS
   "$@"
+  # From here resources/ is half old, half new until the stamp is written again: a run cut short
+  # must not leave the old stamp to vouch for it.
+  rm -f "$stamp"
   if [[ -f $files ]]; then
     while IFS= read -r f; do rm -f "resources/$f"; done <"$files"
   fi

@@ -138,6 +138,21 @@ TEST(touches, sdl_fingers_and_wheel) {
     EXPECT_EQ(in.scroll_delta(), glm::vec2(0)); // the wheel counts for one frame
 }
 
+TEST(touches, sdl_fingers_with_pointer_sized_ids_stay_apart) {
+    // Some platforms name a finger by the address of their own touch record.
+    input_state in;
+    in.set_screen({1000, 2000}, {1000, 2000});
+    const SDL_FingerID first = 0x600003a41c80, second = 0x600003a41d40;
+    in.handle_event(finger(SDL_FINGERDOWN, first, 0.25f, 0.25f, 0x7fff5fbff8a0));
+    in.handle_event(finger(SDL_FINGERDOWN, second, 0.75f, 0.25f, 0x7fff5fbff8a0));
+    in.begin_frame();
+    ASSERT_EQ(in.touch_count(), 2u);
+    in.handle_event(finger(SDL_FINGERUP, second, 0.75f, 0.25f, 0x7fff5fbff8a0));
+    in.begin_frame();
+    EXPECT_EQ(in.touches()[0].phase, touch_phase::stationary);
+    EXPECT_EQ(in.touches()[1].phase, touch_phase::ended);
+}
+
 TEST(keys, down_once_held_then_up_and_repeats_ignored) {
     input_state in;
     in.key_down(SDLK_ESCAPE);

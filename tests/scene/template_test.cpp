@@ -157,6 +157,7 @@ TEST_F(templates, every_error_is_reported_with_its_file_and_line) {
         {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track target=\"Nope\" property=\"scale\">\n<key time=\"0\" value=\"1 1 1\"/>\n</track></clip></animator></object>",
          "animator track target \"Nope\" is not under \"a\"", 1},
         {"<object name=\"a\"><animator default=\"idle\"/></object>", "default clip \"idle\" does not exist", 1},
+        {"<object name=\"a\">\n  <linked group=\".\" count=\"1\" group=\"., .\"/>\n</object>", "<linked> has the attribute \"group\" twice", 2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.xml);

@@ -59,7 +59,10 @@ void input_state::handle_event(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        const std::int64_t source = event.tfinger.fingerId * 1000003 + event.tfinger.touchId;
+        // Finger ids may be addresses (iOS, macOS): mixed in unsigned arithmetic, which wraps.
+        const auto mixed = static_cast<std::uint64_t>(event.tfinger.fingerId) * 1000003u +
+                           static_cast<std::uint64_t>(event.tfinger.touchId);
+        const auto source = static_cast<std::int64_t>(mixed);
         const glm::vec2 at = from_normalised(event.tfinger.x, event.tfinger.y);
         if (event.type == SDL_FINGERDOWN) touch_down(source, at);
         else if (event.type == SDL_FINGERMOTION) touch_move(source, at);
@@ -184,10 +187,11 @@ void input_state::begin_frame() {
         t.phase = touch_phase::stationary;
         t.delta = glm::vec2(0.0f);
     }
-    std::deque<pending> events;
-    events.swap(m_events);
-    std::vector<std::int64_t> held_back;
-    for (const pending& e : events) {
+    m_applying.clear();
+    m_applying.swap(m_events);
+    std::vector<std::int64_t>& held_back = m_held_back;
+    held_back.clear();
+    for (const pending& e : m_applying) {
         if (std::find(held_back.begin(), held_back.end(), e.source) != held_back.end()) {
             m_events.push_back(e); // keeps the order of that finger's events
             continue;

@@ -88,6 +88,8 @@ private:
     int free_id() const;
 
     std::deque<pending> m_events;
+    std::deque<pending> m_applying;          // the events a frame step works through (kept, so
+    std::vector<std::int64_t> m_held_back;  // a steady frame allocates nothing)
     std::vector<touch> m_touches;
     std::vector<live> m_sources; // which source is which touch id
     glm::vec2 m_mouse{0.0f};

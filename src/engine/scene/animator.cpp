@@ -74,19 +74,24 @@ void animator::update(float dt) {
 }
 
 std::vector<float> animator::sample(const animation_track& track, float time) {
+    std::vector<float> values;
+    sample(track, time, values);
+    return values;
+}
+
+void animator::sample(const animation_track& track, float time, std::vector<float>& values) {
     const auto& keys = track.keys;
-    if (keys.empty()) return {};
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    if (keys.empty()) return values.clear();
+    if (time <= keys.front().time) return values.assign(keys.front().value.begin(), keys.front().value.end());
+    if (time >= keys.back().time) return values.assign(keys.back().value.begin(), keys.back().value.end());
     std::size_t i = 1;
     while (keys[i].time <= time) ++i;
     const animation_key& a = keys[i - 1];
     const animation_key& b = keys[i];
     const float span = b.time - a.time;
     const float k = evaluate(a.curve, span > 0.0f ? (time - a.time) / span : 1.0f);
-    std::vector<float> result(a.value.size());
-    for (std::size_t c = 0; c < result.size() && c < b.value.size(); ++c) result[c] = a.value[c] + (b.value[c] - a.value[c]) * k;
-    return result;
+    values.assign(a.value.size(), 0.0f);
+    for (std::size_t c = 0; c < values.size() && c < b.value.size(); ++c) values[c] = a.value[c] + (b.value[c] - a.value[c]) * k;
 }
 
 void animator::apply() {
@@ -99,8 +104,8 @@ void animator::apply() {
         object* target = track.target.empty() ? &owner() : owner().find_path(track.target);
         const auto* property = registry().find_animated_property(track.property);
         if (!target || !property) continue;
-        const std::vector<float> values = sample(track, m_time);
-        if (static_cast<int>(values.size()) >= property->width) property->set(*target, values.data());
+        sample(track, m_time, m_values);
+        if (static_cast<int>(m_values.size()) >= property->width) property->set(*target, m_values.data());
         // A property (active) may have ended us, or made a callback switch to another clip.
         if (!alive() || m_current != playing) return;
     }

@@ -66,9 +66,12 @@ public:
     // Values of a track at a time (for tests and tools): keys eased, held before the first key
     // and after the last.
     static std::vector<float> sample(const animation_track& track, float time);
+    // The same into `values`, reusing its storage (a playing clip allocates nothing per frame).
+    static void sample(const animation_track& track, float time, std::vector<float>& values);
 
 private:
     void apply();
+    std::vector<float> m_values; // the values of the track being applied
     int m_current = -1;
     float m_time = 0.0f;
     bool m_holding = false; // a finished clip without a next one

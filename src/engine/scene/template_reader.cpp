@@ -63,11 +63,38 @@ public:
             error_at(file.line_at(parsed.offset), std::string("malformed XML: ") + parsed.description());
             fine = false;
         } else {
+            drop_repeated_attributes(doc);
             read(doc.document_element());
         }
         m_file = outer_file;
         m_fields = outer_fields;
         return fine;
+    }
+
+    // XML allows an attribute once per element, but pugixml keeps repeats; a second value would
+    // be read over the first one's pending handle fixups. Repeats are errors and dropped.
+    void drop_repeated_attributes(pugi::xml_document& doc) {
+        struct walker : pugi::xml_tree_walker {
+            tree_reader& reader;
+            explicit walker(tree_reader& r) : reader(r) {}
+            bool for_each(pugi::xml_node& node) override {
+                for (pugi::xml_attribute a = node.first_attribute(); a;) {
+                    const pugi::xml_attribute next = a.next_attribute();
+                    for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute()) {
+                        if (std::string_view(a.name()) != b.name()) continue;
+                        // Appended: GCC 12 warns falsely about `"<" + std::string(...)` here at -O3.
+                        std::string message = "<";
+                        message.append(node.name()).append("> has the attribute ").append(detail::quote(a.name()));
+                        reader.error(node, message.append(" twice"));
+                        node.remove_attribute(a);
+                        break;
+                    }
+                    a = next;
+                }
+                return true;
+            }
+        } repeats(*this);
+        doc.traverse(repeats);
     }
 
     // A template file: one <object>; its handle fields resolved against that object.

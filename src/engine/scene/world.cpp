@@ -467,8 +467,8 @@ void world::run_tweens() {
             finish(t);
             continue;
         }
-        auto apply = t.apply; // the callback may add tweens and move this one's storage
-        if (apply) apply(shaped(t, loop, progress));
+        // Tweens are held by pointer: one the callback adds does not move this one.
+        if (t.apply) t.apply(shaped(t, loop, progress));
     }
     std::erase_if(m_tweens, [](const auto& t) { return t->finished; });
 }
