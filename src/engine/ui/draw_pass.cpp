@@ -64,30 +64,63 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
 
 static void draw_once(const scene::world& w, draw_list& out);
 
+namespace {
+
+// Canvases at or below `o` that are not under another canvas, in scene order.
+void gather_root_canvases(const scene::object& o, std::vector<canvas*>& out)
+{
+    if (canvas* c = o.get_component<canvas>()) {
+        out.push_back(c);
+        return;
+    }
+    for (const auto& child : o.children())
+        gather_root_canvases(*child, out);
+}
+
+// Every pass lists the canvases several times a frame: the lists reuse one buffer (a nested
+// pass takes a buffer of its own), so that a steady frame allocates nothing.
+thread_local std::vector<canvas*> t_spare_canvases;
+
+struct canvas_list {
+    std::vector<canvas*> list = std::move(t_spare_canvases);
+    explicit canvas_list(const scene::world& w) { root_canvases(w, list); }
+    ~canvas_list() { t_spare_canvases = std::move(list); }
+    canvas_list(const canvas_list&) = delete;
+    canvas_list& operator=(const canvas_list&) = delete;
+};
+
+} // namespace
+
+void root_canvases(const scene::world& w, std::vector<canvas*>& out)
+{
+    out.clear();
+    for (const auto& r : w.roots())
+        gather_root_canvases(*r, out);
+    // Stable by sort order; an insertion sort, as there are only ever a few canvases.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j - 1]->sort_order > out[j]->sort_order; --j)
+            std::swap(out[j - 1], out[j]);
+}
+
 std::vector<canvas*> root_canvases(const scene::world& w)
 {
     std::vector<canvas*> found;
-    for (canvas* c : w.find_components<canvas>(true)) {
-        bool nested = false;
-        for (const scene::object* p = c->owner().parent(); p && !nested; p = p->parent())
-            nested = p->get_component<canvas>() != nullptr;
-        if (!nested)
-            found.push_back(c);
-    }
-    std::stable_sort(found.begin(), found.end(), [](const canvas* a, const canvas* b) { return a->sort_order < b->sort_order; });
+    root_canvases(w, found);
     return found;
 }
 
 void layout_all(const scene::world& w)
 {
     rect_transform::begin_layout_pass();
-    for (canvas* c : root_canvases(w))
+    const canvas_list canvases(w);
+    for (canvas* c : canvases.list)
         layout_tree(c->owner());
 }
 
 void for_each_graphic(const scene::world& w, const std::function<void(const visited_graphic&)>& visit)
 {
-    for (canvas* c : root_canvases(w))
+    const canvas_list canvases(w);
+    for (canvas* c : canvases.list)
         if (c->owner().active_in_hierarchy())
             walk(c->owner(), {}, visit);
 }

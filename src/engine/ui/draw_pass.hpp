@@ -37,5 +37,6 @@ void for_each_graphic(const scene::world& w, const std::function<void(const visi
 
 // The canvases that are roots of a UI (a canvas not under another), in draw order.
 std::vector<canvas*> root_canvases(const scene::world& w);
+void root_canvases(const scene::world& w, std::vector<canvas*>& out); // `out` is cleared first
 
 } // namespace engine::ui

@@ -49,6 +49,7 @@ scene::object* deliver_click(scene::object* target, pointer_event& event)
 pointer_event event_system::make_event(int pointer_id, pointer_state& p, glm::vec2 position)
 {
     pointer_event e;
+    e.hits = std::move(m_spare_hits); // its buffer, so that a steady frame allocates nothing
     e.pointer_id = pointer_id;
     e.position = position;
     e.delta = position - p.position;
@@ -68,9 +69,13 @@ scene::object* event_system::hovered(int pointer_id) const
     return it->second.entered.front().get();
 }
 
+void event_system::recycle(pointer_event& e) { m_spare_hits = std::move(e.hits); }
+
 void event_system::update_hover(pointer_state& p, pointer_event& e, scene::object* over)
 {
-    std::vector<scene::handle<scene::object>> now;
+    // The chains swap buffers with the spare ones, so that a steady frame allocates nothing.
+    std::vector<scene::handle<scene::object>> now = std::move(m_spare_now);
+    now.clear();
     for (scene::object* o = over; o; o = o->parent())
         now.emplace_back(o);
     // Exit what is no longer under the pointer (deepest first), then enter what is new.
@@ -80,12 +85,15 @@ void event_system::update_hover(pointer_state& p, pointer_event& e, scene::objec
             execute<pointer_exit_handler>(o, [&](pointer_exit_handler& x) { x.on_pointer_exit(e); });
     }
     std::vector<scene::handle<scene::object>> before = std::move(p.entered);
-    p.entered = now;
+    p.entered = std::move(m_spare_entered);
+    p.entered.assign(now.begin(), now.end());
     for (auto& h : now) {
         scene::object* o = h.get();
         if (o && std::find(before.begin(), before.end(), h) == before.end())
             execute<pointer_enter_handler>(o, [&](pointer_enter_handler& x) { x.on_pointer_enter(e); });
     }
+    m_spare_now = std::move(now);
+    m_spare_entered = std::move(before);
 }
 
 void event_system::pointer_down(int id, glm::vec2 position)
@@ -109,6 +117,7 @@ void event_system::pointer_down(int id, glm::vec2 position)
     p.drag = handler_in_hierarchy<begin_drag_handler>(over);
     if (!p.drag)
         p.drag = handler_in_hierarchy<drag_handler>(over);
+    recycle(e);
 }
 
 void event_system::pointer_move(int id, glm::vec2 position)
@@ -118,8 +127,10 @@ void event_system::pointer_move(int id, glm::vec2 position)
     pointer_event e = make_event(id, p, position);
     if (id == mouse_pointer || p.down)
         update_hover(p, e, e.hits.empty() ? nullptr : e.hits.front().object);
-    if (!p.down)
+    if (!p.down) {
+        recycle(e);
         return;
+    }
     if (!p.dragging && p.drag && glm::distance(position, p.press_position) >= drag_threshold) {
         p.dragging = true;
         e.dragging = true;
@@ -134,6 +145,7 @@ void event_system::pointer_move(int id, glm::vec2 position)
     }
     if (p.dragging)
         execute<drag_handler>(p.drag.get(), [&](drag_handler& h) { h.on_drag(e); });
+    recycle(e);
 }
 
 void event_system::pointer_up(int id, glm::vec2 position)
@@ -166,6 +178,7 @@ void event_system::pointer_up(int id, glm::vec2 position)
     } else {
         update_hover(p, e, over);
     }
+    recycle(e);
 }
 
 void event_system::scroll(glm::vec2 position, glm::vec2 delta)
@@ -175,6 +188,7 @@ void event_system::scroll(glm::vec2 position, glm::vec2 delta)
     e.scroll_delta = delta;
     scene::object* over = e.hits.empty() ? nullptr : e.hits.front().object;
     execute_hierarchy<scroll_handler>(over, [&](scroll_handler& h) { h.on_scroll(e); });
+    recycle(e);
 }
 
 void event_system::pointer_cancel(int id)

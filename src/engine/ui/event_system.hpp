@@ -142,9 +142,15 @@ private:
     };
     pointer_event make_event(int pointer_id, pointer_state& p, glm::vec2 position);
     void update_hover(pointer_state& p, pointer_event& e, scene::object* over);
+    // Gives the event's hit list back for the next event to reuse.
+    void recycle(pointer_event& e);
 
     scene::world* m_world;
     std::unordered_map<int, pointer_state> m_pointers;
+    // Buffers that events and hover chains take and give back, so a steady frame allocates nothing.
+    std::vector<raycast_hit> m_spare_hits;
+    std::vector<scene::handle<scene::object>> m_spare_now;
+    std::vector<scene::handle<scene::object>> m_spare_entered;
 };
 
 } // namespace engine::ui
