@@ -4,6 +4,7 @@
 #include "app/game_config.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/components.hpp"
+#include "screens/planet/planet_spin.hpp"
 #include "ui/click_filter_ui.hpp"
 #include "ui/pointer_handler_helper.hpp"
 #include "ui/widget_behaviours.hpp"
@@ -48,6 +49,7 @@ void register_ui_components(engine::scene::component_registry& reg)
     reg.add<planet_rotation>("planet_rotation");
     register_localization_components(reg);
     register_game_config(reg);
+    register_planet_components(reg);
 }
 
 } // namespace endfall

@@ -6,13 +6,32 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine::gfx {
+namespace {
+
+// The components of one kind, gathered into a list kept from frame to frame (drawing happens on the
+// main thread only), so a steady frame allocates nothing.
+template <class T>
+std::vector<T*>& gather(const scene::world& world, std::vector<T*>& into)
+{
+    into.clear();
+    for (const auto& root : world.roots()) root->get_components_in_children<T>(into);
+    return into;
+}
+
+std::vector<camera_component*> s_cameras;
+std::vector<light*> s_lights;
+std::vector<mesh_renderer*> s_drawn;
+
+} // namespace
 
 camera_component* main_camera(const scene::world& world)
 {
     camera_component* best = nullptr;
-    for (camera_component* c : world.find_components<camera_component>())
+    for (camera_component* c : gather(world, s_cameras))
         if (c->is_active_and_enabled() && (!best || c->m_depth < best->m_depth)) best = c;
     return best;
 }
@@ -31,7 +50,7 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
 
     r.set_global_vector("u_camera_position", glm::vec4(cam.position(), 1));
     glm::vec4 light_position(0, 0, 0, 0), light_color(1);
-    for (light* l : world.find_components<light>()) {
+    for (light* l : gather(world, s_lights)) {
         if (!l->is_active_and_enabled()) continue;
         light_position = glm::vec4(l->owner().position(), 1);
         light_color = glm::vec4(glm::vec3(l->m_color) * l->m_intensity, 1);
@@ -41,8 +60,10 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
     r.set_global_vector("u_light_color", light_color);
     r.set_global_vector("u_time", glm::vec4(static_cast<float>(world.time().time), 0, 0, 0));
 
-    std::vector<mesh_renderer*> drawn = world.find_components<mesh_renderer>();
-    std::stable_sort(drawn.begin(), drawn.end(), [](auto* a, auto* b) { return a->m_order < b->m_order; });
+    std::vector<mesh_renderer*>& drawn = gather(world, s_drawn);
+    // Insertion sort: stable without the buffer std::stable_sort allocates; a scene has few renderers.
+    for (size_t i = 1; i < drawn.size(); ++i)
+        for (size_t j = i; j > 0 && drawn[j - 1]->m_order > drawn[j]->m_order; --j) std::swap(drawn[j - 1], drawn[j]);
     for (mesh_renderer* m : drawn) {
         if (!m->is_active_and_enabled()) continue;
         m->shared_material(); // builds mesh and material on first use
