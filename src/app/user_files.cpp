@@ -114,8 +114,8 @@ std::optional<application_data> user_files::load_progress(const std::filesystem:
     } catch (const parse_error& error) {
         move_aside(path, error.what());
     } catch (const engine::device::file_error& error) {
-        // Unreadable is not damaged: the file is left where it is for the player to look at.
-        engine::log::warning(std::string("cannot read the progress: ") + error.what());
+        // Left in place, the next save would replace it with fresh progress: moved aside, it is kept.
+        move_aside(path, error.what());
     }
     return std::nullopt;
 }
@@ -155,7 +155,7 @@ std::optional<game_data> user_files::load_saved_game(const std::filesystem::path
     } catch (const parse_error& error) {
         move_aside(path, error.what());
     } catch (const engine::device::file_error& error) {
-        engine::log::warning(std::string("cannot read the saved game: ") + error.what());
+        move_aside(path, error.what());
     }
     return std::nullopt;
 }

@@ -1,7 +1,8 @@
 // The two files the game keeps in the per-user data directory: the progress record
-// ("application_data.xml") and the saved play-through ("game_data.xml"). A damaged one is moved
-// aside (same directory, name + ".damaged-" + a time stamp), a warning names both paths, and the
-// game goes on as if it were not there; the start menu can ask once what was moved.
+// ("application_data.xml") and the saved play-through ("game_data.xml"). A damaged one, or one
+// that cannot be read (which the next save would otherwise replace), is moved aside (same
+// directory, name + ".damaged-" + a time stamp), a warning names both paths, and the game goes on
+// as if it were not there; the start menu can ask once what was moved.
 // DOES NOT decide when to save (the controller does).
 #pragma once
 #include "app/application_data.hpp"
@@ -27,10 +28,10 @@ struct user_files {
     };
 
     // The progress at `path`, or nothing when there is no file or it was damaged (moved aside): it
-    // does not parse, or it cannot be used (see unusable_reason).
+    // cannot be read, does not parse, or cannot be used (see unusable_reason).
     static std::optional<application_data> load_progress(const std::filesystem::path& path);
-    // The saved play-through at `path`, or nothing when there is none or it was damaged: it does not
-    // parse, or it cannot be played with `catalogue` (see unplayable_reason).
+    // The saved play-through at `path`, or nothing when there is none or it was damaged: it cannot
+    // be read, does not parse, or cannot be played with `catalogue` (see unplayable_reason).
     static std::optional<game_data> load_saved_game(const std::filesystem::path& path, const scenarios& catalogue);
 
     // Renames `path` to "<path>.damaged-YYYYMMDD-HHMMSS" (a counter added when that exists) and logs a

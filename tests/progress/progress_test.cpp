@@ -284,6 +284,31 @@ TEST_F(damaged_files, progress_that_cannot_be_used)
     user_files::take_moved_files();
 }
 
+TEST_F(damaged_files, an_unreadable_file_is_kept_from_the_next_save)
+{
+    // A file that is there but cannot be read (tests may run as root, whom permissions do not stop;
+    // this kernel file opens and then fails every read from its start).
+    const auto progress_path = m_dir / "application_data.xml";
+    const auto game_path = m_dir / "game_data.xml";
+    std::filesystem::create_symlink("/proc/self/mem", progress_path);
+    std::filesystem::create_symlink("/proc/self/mem", game_path);
+    ASSERT_THROW(engine::device::read_file(progress_path), engine::device::file_error);
+
+    EXPECT_FALSE(user_files::load_progress(progress_path));
+    EXPECT_FALSE(user_files::load_saved_game(game_path, m_catalogue));
+    ASSERT_TRUE(user_files::save_progress(progress_path, application_data::fresh("nowadays", "en")));
+    endfall::game_data state;
+    state.m_scenario_name = "nowadays";
+    ASSERT_TRUE(user_files::save_game(game_path, state));
+
+    for (const char* name : {"application_data.xml", "game_data.xml"}) {
+        const auto copies = moved_copies(name);
+        ASSERT_EQ(copies.size(), 1u) << name << ": the unreadable file is kept, not replaced by the save";
+        EXPECT_EQ(std::filesystem::read_symlink(copies[0]), "/proc/self/mem");
+    }
+    EXPECT_EQ(user_files::take_moved_files().size(), 2u) << "the start menu can tell the player";
+}
+
 TEST_F(damaged_files, readable_progress_and_missing_files_stay_as_they_are)
 {
     const auto path = m_dir / "application_data.xml";

@@ -106,6 +106,17 @@ TEST_F(sprite_files, a_sheet_gives_its_sprites_by_path)
     EXPECT_FALSE(load_sprite("sprites/ui/none"));
 }
 
+TEST_F(sprite_files, a_sprite_whose_name_holds_a_slash_is_found_by_path)
+{
+    write("sprites/ui.png", png(64, 32));
+    write("sprites/ui.sprites", "icons/play 0 0 32 32\nplay 32 0 32 32\n");
+    auto nested = load_sprite("sprites/ui/icons/play");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->name, "icons/play");
+    EXPECT_EQ(load_sprite("sprites/ui/play")->name, "play");
+    EXPECT_FALSE(load_sprite("sprites/ui/icons/none"));
+}
+
 TEST_F(sprite_files, a_lone_picture_is_one_whole_sprite)
 {
     write("sprites/grid.png", png(16, 8));

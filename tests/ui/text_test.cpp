@@ -1,6 +1,7 @@
 // Text measurement and layout with the game font: wrapping, preferred size, kerning, Cyrillic.
 #include "engine/res/resources.hpp"
 #include "engine/ui/font.hpp"
+#include "engine/ui/gpos_kerning.hpp"
 #include "engine/ui/text_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,62 @@ TEST_F(text_test, utf8_decoding_replaces_malformed_sequences)
 TEST_F(text_test, kerning_pulls_pairs_together)
 {
     const text_style style{.size = 100, .wrap = false};
-    const float av = preferred_width(f(), U"AV", style);
+    // Latin pairs and Cyrillic ones (which the font kerns in its GPOS table only), in font units.
+    const struct {
+        const char32_t* pair;
+        float expected;
+    } pairs[] = {{U"AV", -0.075f}, {U"Ya", -0.078f}, {U"ТА", -0.086f}, {U"Го", -0.129f}, {U"Та", -0.129f}, {U"Уо", -0.076f}};
+    for (const auto& p : pairs) {
+        const std::u32string_view pair = p.pair;
+        const std::uint32_t left = f().glyph_index(pair[0]), right = f().glyph_index(pair[1]);
+        EXPECT_NEAR(f().kerning(left, right), p.expected, 1e-4) << static_cast<unsigned>(pair[0]);
+        const float apart = (f().metrics(left).advance + f().metrics(right).advance) * 100;
+        EXPECT_NEAR(preferred_width(f(), pair, style), apart + p.expected * 100, 1e-3);
+    }
+    EXPECT_EQ(f().kerning(f().glyph_index(U'o'), f().glyph_index(U'o')), 0.0f);
     const float a = f().metrics(f().glyph_index(U'A')).advance * 100;
-    const float v = f().metrics(f().glyph_index(U'V')).advance * 100;
-    EXPECT_LT(f().kerning(f().glyph_index(U'A'), f().glyph_index(U'V')), 0);
-    EXPECT_NEAR(av, a + v + f().kerning(f().glyph_index(U'A'), f().glyph_index(U'V')) * 100, 1e-3);
-    EXPECT_LT(av, a + v - 1);
 
     text_layout_result out;
     layout_text(f(), U"AV", style, 1000, 200, out);
     ASSERT_EQ(out.glyphs.size(), 2u);
     EXPECT_LT(out.glyphs[1].x - out.glyphs[0].x, a - 1);
+}
+
+// The GPOS table of a font file, found through the file's table directory.
+std::vector<std::uint8_t> gpos_of(const std::string& file)
+{
+    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::uint8_t>(file[at]) << 8 | static_cast<std::uint8_t>(file[at + 1])); };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    for (std::size_t i = 0; i < u16(4); ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (file.compare(record, 4, "GPOS") == 0)
+            return {file.begin() + static_cast<std::ptrdiff_t>(u32(record + 8)),
+                    file.begin() + static_cast<std::ptrdiff_t>(u32(record + 8) + u32(record + 12))};
+    }
+    return {};
+}
+
+TEST_F(text_test, a_damaged_kerning_table_gives_no_kerning_and_reads_nothing_outside_it)
+{
+    const std::vector<std::uint8_t> table = gpos_of(engine::res::read("fonts/PTSans/PTC75F", {".ttf"}));
+    ASSERT_GT(table.size(), 1000u);
+    const std::uint32_t te = f().glyph_index(U'Т'), a = f().glyph_index(U'А');
+    EXPECT_EQ(gpos_kerning(table).pair(te, a), -86);
+    EXPECT_TRUE(gpos_kerning(std::vector<std::uint8_t>{}).empty());
+    EXPECT_TRUE(gpos_kerning(std::vector<std::uint8_t>(table.begin(), table.begin() + 9)).empty());
+    // Cut anywhere, or with offsets scrambled, the table is read only inside itself (the
+    // sanitizer run checks every read) and answers for every pair.
+    for (std::size_t cut = 10; cut < table.size(); cut += 97) {
+        const gpos_kerning cut_table(std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(cut)));
+        for (std::uint32_t g = 0; g < 400; g += 7)
+            cut_table.pair(g, a);
+    }
+    std::vector<std::uint8_t> scrambled = table;
+    for (std::size_t i = 0; i < scrambled.size(); i += 13)
+        scrambled[i] = 0xff;
+    const gpos_kerning damaged(scrambled);
+    for (std::uint32_t g = 0; g < 400; g += 7)
+        damaged.pair(te, g);
 }
 
 TEST_F(text_test, wrapping_breaks_at_spaces_and_preferred_height_follows_lines)

@@ -169,8 +169,10 @@ std::shared_ptr<const sprite> load_sprite(std::string_view path)
         log::error("sprite sheet " + std::string(path) + " has several sprites; name one of them");
         return nullptr;
     }
-    const size_t slash = path.rfind('/');
-    if (slash != std::string_view::npos) {
+    // Sprite names may hold '/' themselves ("icons/play"), so every split of the path is tried, the
+    // longest sheet path first.
+    for (size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+         slash = path.rfind('/', slash - 1)) {
         const std::string_view sheet_path = path.substr(0, slash);
         if (res::is_valid_path(sheet_path) && res::exists(sheet_path, {".png", ".sprites"})) {
             if (auto s = load_sprite_sheet(sheet_path)->find(path.substr(slash + 1))) return s;

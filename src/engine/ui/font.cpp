@@ -6,6 +6,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <array>
@@ -77,6 +79,15 @@ font::font(std::string bytes, std::string name) : m_face(std::make_unique<face_h
     if (m_line_height <= 0)
         m_line_height = m_ascender - m_descender;
 
+    // Kerning pairs from GPOS when the font has them there: its legacy "kern" table (all that
+    // FT_Get_Kerning reads) may leave whole scripts out.
+    FT_ULong gpos_length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &gpos_length) == 0 && gpos_length > 0) {
+        std::vector<std::uint8_t> table(gpos_length);
+        if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, table.data(), &gpos_length) == 0)
+            m_gpos = gpos_kerning(std::move(table));
+    }
+
     m_atlas.width = 1024;
     m_atlas.height = 512;
     m_atlas.pixels.assign(static_cast<size_t>(m_atlas.width * m_atlas.height), 0);
@@ -107,13 +118,16 @@ const glyph_metrics& font::metrics(std::uint32_t glyph) const
 
 float font::kerning(std::uint32_t left, std::uint32_t right) const
 {
-    if (!FT_HAS_KERNING(m_face->face) || left == 0 || right == 0)
+    if ((m_gpos.empty() && !FT_HAS_KERNING(m_face->face)) || left == 0 || right == 0)
         return 0;
     const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
     if (auto it = m_kerning.find(key); it != m_kerning.end())
         return it->second;
     FT_Vector k{0, 0};
-    FT_Get_Kerning(m_face->face, left, right, FT_KERNING_UNSCALED, &k);
+    if (!m_gpos.empty())
+        k.x = m_gpos.pair(left, right);
+    else
+        FT_Get_Kerning(m_face->face, left, right, FT_KERNING_UNSCALED, &k);
     const float value = static_cast<float>(k.x) / static_cast<float>(m_face->face->units_per_EM);
     m_kerning.emplace(key, value);
     return value;

@@ -4,6 +4,7 @@
 // (text_layout.hpp does).
 #pragma once
 #include "engine/gfx/texture.hpp"
+#include "engine/ui/gpos_kerning.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,7 @@ private:
     float m_ascender = 0, m_descender = 0, m_line_height = 0;
     mutable std::unordered_map<std::uint32_t, glyph_metrics> m_metrics;
     mutable std::unordered_map<std::uint64_t, float> m_kerning;
+    gpos_kerning m_gpos;
     std::unordered_map<std::uint64_t, atlas_glyph> m_rasters;
     glyph_atlas m_atlas;
     int m_shelf_x = 0, m_shelf_y = 0, m_shelf_h = 0;
