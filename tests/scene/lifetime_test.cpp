@@ -269,4 +269,31 @@ TEST_F(lifetime, copy_into_its_own_subtree_copies_the_tree_as_it_was) {
     EXPECT_EQ(self_copy.child_count(), 2u); // the label and the copy of the list, as they were
 }
 
+// Owns something elsewhere in the scene and takes it down when its memory goes (as a window
+// object owned by a screen does).
+struct owner_of : behaviour {
+    handle<object> owned;
+    ~owner_of() override {
+        if (object* o = owned.get()) o->destroy();
+    }
+};
+
+TEST_F(lifetime, memory_freed_at_frame_end_may_destroy_more) {
+    for (int round = 0; round < 3; ++round) {
+        object& screen = w.create("screen");
+        object& window = w.create("window");
+        object& panel = w.create("panel");
+        screen.add_component<owner_of>().owned = window;
+        window.add_component<owner_of>().owned = panel;
+        handle<object> window_handle(window), panel_handle(panel);
+        w.destroy(screen);
+        w.end_frame(); // frees the screen, whose owner destroys the window, whose owner...
+        EXPECT_FALSE(window_handle);
+        w.end_frame();
+        EXPECT_FALSE(panel_handle);
+        w.end_frame();
+        EXPECT_EQ(w.root_count(), 0u);
+    }
+}
+
 } // namespace

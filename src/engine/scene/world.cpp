@@ -329,11 +329,19 @@ void world::end_frame() {
         std::erase_if(m_behaviours, [](behaviour* b) { return !b->alive(); });
         m_behaviours_dirty = false;
     }
-    // Components destroyed on their own wait in their object's list until now.
-    for (const auto& owner : m_component_graves)
+    // Components destroyed on their own wait in their object's list until now. Freeing runs
+    // destructors, which may destroy more (a screen taking its window down): what they destroy
+    // waits for the next end of frame, when the update list has let go of it first.
+    std::vector<handle<object>> graves;
+    graves.swap(m_component_graves);
+    for (const auto& owner : graves)
         if (object* o = owner.get()) std::erase_if(o->m_components, [](const auto& c) { return !c->alive(); });
-    m_component_graves.clear();
-    m_dead_objects.clear();
+    graves.clear();
+    if (m_component_graves.empty()) m_component_graves.swap(graves); // keeps the storage
+    std::vector<std::unique_ptr<object>> dead;
+    dead.swap(m_dead_objects);
+    dead.clear();
+    if (m_dead_objects.empty()) m_dead_objects.swap(dead);
 }
 
 // ---- routines ------------------------------------------------------------------------------

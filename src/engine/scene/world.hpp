@@ -59,7 +59,8 @@ public:
     object& copy(const object& original, object* parent);
 
     // The object (with its subtree) leaves the hierarchy at once; on_disable and on_destroy run
-    // now, every handle to it reports absent from now on, its memory goes at end_frame.
+    // now, every handle to it reports absent from now on, its memory goes at end_frame (at the
+    // next one when a destructor run by end_frame destroys it).
     void destroy(object& target);
     void destroy(component& target);
     void destroy_all(); // every root; used when a scene is replaced
