@@ -157,6 +157,42 @@ TEST_P(gl_canvas, a_camera_draws_only_inside_its_viewport_rectangle)
     m_window->renderer().set_camera(nullptr);
 }
 
+TEST_P(gl_canvas, a_resized_target_is_made_again_at_its_new_size)
+{
+    renderer& r = m_window->renderer();
+    m_target.resize(96, 40); // what the camera image does when the window changes size
+    r.set_target(&m_target);
+    EXPECT_EQ(r.viewport(), (pixel_rect{0, 0, 96, 40}));
+    r.clear(glm::vec4(0, 1, 0, 1), true);
+    const image picture = frame();
+    ASSERT_EQ(picture.width, 96);
+    ASSERT_EQ(picture.height, 40);
+    EXPECT_EQ(at(picture, 95, 39), glm::ivec4(0, 255, 0, 255)); // beyond the old 64 x 64 and still cleared
+    EXPECT_EQ(at(picture, 0, 0), glm::ivec4(0, 255, 0, 255));
+}
+
+TEST_P(gl_canvas, resources_outlive_their_renderer_and_draw_on_the_next)
+{
+    const auto paper = white();
+    m_canvas->render_quad({0, 0}, {1, 1}, paper, {1, 0, 0, 1}, 0);
+    m_canvas->flush(true, false);
+    EXPECT_EQ(at(frame(), 32, 32), glm::ivec4(255, 0, 0, 255));
+    // A new window and renderer, as tests and template screenshots make them one after another: the
+    // canvas's mesh, material, texture and the target upload again instead of naming dead objects.
+    m_window.reset();
+    m_window = gl::offscreen_window::open({64, 64}, GetParam());
+    ASSERT_TRUE(m_window);
+    renderer& r = m_window->renderer();
+    r.set_target(&m_target);
+    r.clear(glm::vec4(0, 0, 0, 1), true);
+    m_canvas->render_quad({0.5f, 0}, {0.5f, 1}, paper, {0, 0, 1, 1}, 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    EXPECT_EQ(at(picture, 48, 32), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(at(picture, 16, 32), glm::ivec4(0, 0, 0, 255));
+    EXPECT_EQ(r.stats().texture_uploads, 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(apis, gl_canvas, testing::Values(gl::api::core_3_3, gl::api::es_3_0),
                          [](const auto& info) { return info.param == gl::api::es_3_0 ? "es_3_0" : "core_3_3"; });
 

@@ -122,8 +122,20 @@ TEST_F(draw_test, filled_images_cover_their_fill_amount)
         EXPECT_GT(area, last_area) << amount;
         last_area = area;
     }
-    img.fill_amount = 0;
-    EXPECT_EQ(draw().quad_count(), 0u);
+    // Edge values: nothing, more than full, and a ratio of nothing to nothing (0 / 0).
+    for (ui::fill_method method : {ui::fill_method::horizontal, ui::fill_method::radial_360}) {
+        img.method = method;
+        for (float amount : {0.0f, -1.0f, std::nanf("")}) {
+            img.fill_amount = amount;
+            EXPECT_EQ(draw().quad_count(), 0u) << amount;
+        }
+        img.fill_amount = 2.0f;
+        draw();
+        float area = 0;
+        for (std::size_t q = 0; q < list.quad_count(); ++q)
+            area += quad_area(list, q);
+        EXPECT_NEAR(area, 400 * 100, 1.0f);
+    }
 }
 
 TEST_F(draw_test, masks_clip_their_children_and_order_follows_the_hierarchy)

@@ -88,6 +88,17 @@ TEST(safe_area, defaults_to_the_screen_and_is_cut_to_it)
     EXPECT_EQ(engine::ui::safe_area(), (engine::ui::pixel_rect{0, 80, 1080, 2120}));
     engine::ui::set_safe_area({-10, 100, 2000, 5000});
     EXPECT_EQ(engine::ui::safe_area(), (engine::ui::pixel_rect{0, 100, 1080, 2180}));
+    // A side notch of a phone held sideways.
+    engine::ui::set_screen_size({2280, 1080});
+    engine::ui::set_safe_area({90, 0, 2100, 1080});
+    EXPECT_EQ(engine::ui::safe_area(), (engine::ui::pixel_rect{90, 0, 2100, 1080}));
+    // Nothing left (an empty report, or an area wholly off the screen): the whole screen, not a
+    // UI squeezed to nothing.
+    for (engine::ui::pixel_rect empty : {engine::ui::pixel_rect{0, 0, 0, 0}, engine::ui::pixel_rect{100, 80, 0, 900},
+                                         engine::ui::pixel_rect{3000, 0, 500, 1080}}) {
+        engine::ui::set_safe_area(empty);
+        EXPECT_EQ(engine::ui::safe_area(), (engine::ui::pixel_rect{0, 0, 2280, 1080})) << empty.x << " " << empty.width;
+    }
     engine::ui::clear_safe_area();
     engine::ui::set_screen_size({1080, 1920});
 }

@@ -6,12 +6,14 @@
 #include "engine/input/scripted_input.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
+#include "engine/ui/draw_pass.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "ui/base_ui.hpp"
 #include "ui/pointer_handler_helper.hpp"
 #include "ui/ui_components.hpp"
 
 #include <optional>
+#include <sstream>
 
 namespace ui_test {
 namespace {
@@ -162,6 +164,117 @@ TEST_F(template_test, every_template_in_resources_reads_without_errors)
         ++read;
     }
     EXPECT_GE(read, 2);
+}
+
+// Whether a key matches one of the '|'-separated patterns, where '*' stands for any run of
+// characters and '#' for a run of digits.
+bool matches(std::string_view key, std::string_view patterns)
+{
+    auto match = [](auto& self, std::string_view k, std::string_view p) -> bool {
+        if (p.empty())
+            return k.empty();
+        if (p[0] == '*')
+            return self(self, k, p.substr(1)) || (!k.empty() && self(self, k.substr(1), p));
+        if (p[0] == '#')
+            return !k.empty() && std::isdigit(static_cast<unsigned char>(k[0])) &&
+                   (self(self, k.substr(1), p.substr(1)) || self(self, k.substr(1), p));
+        return !k.empty() && k[0] == p[0] && self(self, k.substr(1), p.substr(1));
+    };
+    for (std::size_t start = 0; start <= patterns.size();) {
+        const std::size_t bar = std::min(patterns.find('|', start), patterns.size());
+        if (match(match, key, patterns.substr(start, bar - start)))
+            return true;
+        start = bar + 1;
+    }
+    return false;
+}
+
+// Why a text does not show whole in its box (its lines are taller than the box, or a word is wider
+// than it and so cut between letters); empty when it fits.
+std::string misfit(ui::text& t)
+{
+    const glm::vec2 box = t.rect()->laid_out_rect().size;
+    const ui::text_layout_result& laid_out = t.layout();
+    std::string why;
+    if (laid_out.height > box.y + 0.5f)
+        why = std::to_string(laid_out.lines) + " lines are too tall";
+    std::string word;
+    for (char c : t.value + " ") {
+        if (c != ' ' && c != '\n') {
+            word += c;
+            continue;
+        }
+        if (!word.empty() && ui::preferred_width(*t.face, ui::decode_utf8(word), t.style()) > box.x + 0.5f)
+            why += " \"" + word + "\" is too wide";
+        word.clear();
+    }
+    return why.empty() ? why : t.owner().name() + " \"" + t.value + "\": " + why;
+}
+
+TEST_F(template_test, every_text_of_every_template_fits_its_box_in_both_languages)
+{
+    // Texts that code fills in, with the keys of every value they may show.
+    const struct {
+        const char* window;
+        const char* path;
+        const char* keys;
+    } filled[] = {
+        {"selected_scenario", "Window/ScenarioDescription", "SCENARIO_DESC_*"},
+        {"selected_scenario", "Window/ScenarioName", "NOWADAYS|MYSTIC|FUTURE|PAST"},
+        {"new_game_intro", "Adaptive/Lable", "INTRO_*"},
+        {"new_achievement", "Window/AchievementName", "ACHIEVEMENT_T*"},
+        {"achievements", "Window/ScrollView/Viewport/Content/Entry/Text", "ACHIEVEMENT_T*"},
+        {"rank_info", "Window/RankName", "RANK_#"},
+        {"rank_info", "Window/Description", "RANK_#_DESC"},
+        {"news", "Window/ScrollView/Viewport/Content/Entry/Text", "NEWS_*"},
+        {"news_marker", "Window/Message", "NEWS_*"},
+        {"story", "TopPanel/Description", "T#B#_*|T#R_*|T#E_*"},
+        {"story", "BottomPanel/BranchTitle", "TITLE_*"},
+        {"completed", "success_title", "SUCCESS_TITLE|FAIL_TITLE"},
+    };
+    std::vector<std::string> keys;
+    std::istringstream csv(engine::res::read("localization/data", {".csv"}));
+    for (std::string line; std::getline(csv, line);)
+        keys.push_back(line.substr(0, line.find(',')));
+
+    auto open = [&](const std::string& name) -> scene::object& {
+        scene::object& window = scene::load_template(w, "ui/" + name, root);
+        window.set_active(true);
+        for (int i = 0; i < 3; ++i) { // the localised texts are in place from the first frame
+            w.tick(1.0f / 60);
+            w.end_frame();
+        }
+        ui::layout_all(w);
+        return window;
+    };
+    for (auto language : {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
+        endfall::localization::set_language(language);
+        for (const auto& entry : std::filesystem::directory_iterator(engine::res::root() / "ui")) {
+            scene::object& window = open(entry.path().stem().string());
+            for (ui::text* t : window.get_components_in_children<ui::text>(false))
+                EXPECT_EQ(misfit(*t), "") << entry.path().stem();
+            w.destroy(window);
+            w.end_frame();
+        }
+        for (const auto& f : filled) {
+            scene::object& window = open(f.window);
+            scene::object* shown = window.find_path(f.path);
+            ASSERT_NE(shown, nullptr) << f.window << "/" << f.path;
+            ui::text& t = *shown->get_component<ui::text>();
+            int values = 0;
+            for (const std::string& key : keys)
+                if (matches(key, f.keys)) {
+                    t.value = endfall::localization::text(key);
+                    ui::layout_all(w);
+                    EXPECT_EQ(misfit(t), "") << f.window << " " << key;
+                    ++values;
+                }
+            EXPECT_GT(values, 0) << f.keys;
+            w.destroy(window);
+            w.end_frame();
+        }
+    }
+    endfall::localization::reset();
 }
 
 TEST_F(template_test, bad_ui_values_are_errors_naming_file_and_line)

@@ -11,9 +11,11 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -180,6 +182,15 @@ image make_sky(std::uint32_t seed, int width)
 
 } // namespace
 
+// The whole of `text` as a number, or nothing: "12abc" and "abc" are refused, not read as 12 and 0.
+template <class T>
+bool whole_number(const char* text, T& value)
+{
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && stop != text;
+}
+
 int main(int argc, char** argv)
 {
     std::uint32_t seed = 20261224;
@@ -188,8 +199,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
-        if (a == "--seed" && has_value) seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--width" && has_value) width = std::atoi(argv[++i]);
+        if (a == "--seed" && has_value && whole_number(argv[i + 1], seed)) ++i;
+        else if (a == "--width" && has_value && whole_number(argv[i + 1], width)) ++i;
         else if (a == "--out" && has_value) out = argv[++i];
         else {
             std::fprintf(stderr, "usage: planet_textures [--seed N] [--width W] --out DIR\n");

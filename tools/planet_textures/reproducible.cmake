@@ -21,3 +21,13 @@ execute_process(COMMAND ${TOOL} --width 130 --out ${OUT}/bad RESULT_VARIABLE sta
 if(status EQUAL 0)
   message(FATAL_ERROR "a width that is not a multiple of 4 was accepted")
 endif()
+# Values that are not whole numbers are refused, not read as far as they go.
+foreach(bad seed=abc seed=7x width=128abc)
+  string(REPLACE "=" ";" option "${bad}")
+  list(GET option 0 name)
+  list(GET option 1 value)
+  execute_process(COMMAND ${TOOL} --${name} ${value} --out ${OUT}/bad RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "planet_textures accepted --${name} ${value}")
+  endif()
+endforeach()

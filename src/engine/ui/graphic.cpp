@@ -137,7 +137,8 @@ void image::draw_sliced(const draw_context& context, glm::vec4 uv, gfx::color32 
 void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 color)
 {
     const float amount = std::clamp(fill_amount, 0.0f, 1.0f);
-    if (amount <= 0.0f)
+    // Also a fill that is not a number (a ratio of nothing to nothing) draws nothing.
+    if (!(amount > 0.0f))
         return;
     const std::shared_ptr<gfx::texture> texture = sprite ? sprite->texture : nullptr;
     const rect2& r = context.rect;

@@ -36,6 +36,9 @@ pixel_rect safe_area()
     const float y0 = std::clamp(s.safe_area.y, 0.0f, s.size.y);
     const float x1 = std::clamp(s.safe_area.x + s.safe_area.width, x0, s.size.x);
     const float y1 = std::clamp(s.safe_area.y + s.safe_area.height, y0, s.size.y);
+    // Nothing left of it (an empty report): the whole screen, rather than a UI squeezed to nothing.
+    if (x1 <= x0 || y1 <= y0)
+        return {0, 0, s.size.x, s.size.y};
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
