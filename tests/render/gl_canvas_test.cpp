@@ -157,6 +157,22 @@ TEST_P(gl_canvas, a_camera_draws_only_inside_its_viewport_rectangle)
     m_window->renderer().set_camera(nullptr);
 }
 
+TEST_P(gl_canvas, a_texture_beyond_the_drivers_limit_shows_the_fallback_instead_of_black)
+{
+    image vast; // made in code (decoded files stop at 8192 a side); wider than any driver takes
+    vast.width = 65536;
+    vast.height = 1;
+    vast.pixels.assign(static_cast<size_t>(vast.width) * 4, 255);
+    m_canvas->render_quad({0, 0}, {1, 1}, std::make_shared<texture>(std::move(vast), texture_options{}, "vast"),
+                          glm::vec4(1), 0);
+    m_canvas->flush(true, false);
+    const image picture = frame();
+    int magenta = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) magenta += at(picture, x, y) == glm::ivec4(255, 0, 255, 255);
+    EXPECT_GT(magenta, 64 * 64 / 4); // the checkerboard, about half of it magenta
+}
+
 TEST_P(gl_canvas, a_resized_target_is_made_again_at_its_new_size)
 {
     renderer& r = m_window->renderer();

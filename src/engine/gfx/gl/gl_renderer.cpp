@@ -55,6 +55,7 @@ public:
         GLint fbo = 0;
         gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
         m_screen_framebuffer = static_cast<GLuint>(fbo);
+        gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_max_texture_size);
     }
 
     ~gl_renderer() override
@@ -366,7 +367,13 @@ private:
         }
         texture_info& info = m_textures[id];
         gl.glBindTexture(GL_TEXTURE_2D, info.id);
-        const image& picture = t.picture();
+        // A picture the driver cannot take would sample as black: show the fallback, so it is seen.
+        const bool too_large = t.width() > m_max_texture_size || t.height() > m_max_texture_size;
+        if (too_large)
+            log::error("texture " + t.name() + " (" + std::to_string(t.width()) + "x" + std::to_string(t.height()) +
+                       ") is larger than the " + std::to_string(m_max_texture_size) +
+                       " pixels a side this driver takes; showing the fallback");
+        const image& picture = too_large ? texture::fallback()->picture() : t.picture();
         // Rows go up bottom first, so v = 0 is the bottom of the picture.
         const size_t row = static_cast<size_t>(picture.width) * 4;
         m_staging.resize(row * picture.height);
@@ -533,6 +540,7 @@ private:
     api m_api;
     functions gl;
     GLuint m_screen_framebuffer = 0;
+    GLint m_max_texture_size = 2048; // what every OpenGL ES 3.0 driver takes, until asked
     std::uint32_t m_next_id = 0;
     std::unordered_map<std::uint32_t, program_info> m_programs;
     std::unordered_map<std::uint32_t, mesh_info> m_meshes;
