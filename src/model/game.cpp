@@ -161,10 +161,12 @@ void game::add_day_portion(float portion)
     s.m_day += portion;
     if (s.m_day >= static_cast<float>(days_in_month(s.m_month, s.m_year) + 1)) {
         s.m_day = 1;
-        s.m_month += 1;
-        if (s.m_month >= 13) {
+        // month + 1 >= 13, tested before adding so that no month a save holds can overflow.
+        if (s.m_month >= 12) {
             s.m_month = 1;
             s.m_year += 1;
+        } else {
+            s.m_month += 1;
         }
     }
 }

@@ -93,10 +93,8 @@ std::optional<std::string> unplayable_reason(const game_data& data, const scenar
             return "the kill speed of " + item.m_name + " is " + std::to_string(item.m_kill_speed);
     if (data.m_population < 0 || data.m_initial_population < 0 || data.m_population_escaped < 0)
         return "a population is negative";
-    // The calendar only ever holds a day below 32 and a month up to 12 (0 when the scenario gives
-    // none), and it must be able to count on past the year.
+    // The calendar only ever holds a day below 32, and it must be able to count on past the year.
     if (data.m_day >= 32) return "m_day is " + std::to_string(data.m_day);
-    if (data.m_month < 0 || data.m_month > 12) return "m_month is " + std::to_string(data.m_month);
     if (data.m_year == std::numeric_limits<std::int32_t>::max()) return "m_year is " + std::to_string(data.m_year);
     return std::nullopt;
 }

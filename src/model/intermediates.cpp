@@ -102,8 +102,11 @@ void intermediates::add_contrast(std::vector<serialize::tree_node>& nodes, int l
     for (auto& node : nodes) {
         node.m_price = std::max(1.0f, s + static_cast<float>(price_offset(node.m_loc_desc)));
         node.m_allowed = level == 0 ? static_cast<std::int32_t>(node.m_children.size()) : 1;
-        const float k = node.m_kill_speed;
-        node.m_kill_speed = std::max(0.0f, k) + random.range(0.0f, k / 10.0f);
+        // The boost is drawn from the clamped value too: a negative base (broken content) would
+        // otherwise get a negative boost, bring people back to life and make every save of it
+        // look damaged.
+        const float k = std::max(0.0f, node.m_kill_speed);
+        node.m_kill_speed = k + random.range(0.0f, k / 10.0f);
         add_contrast(node.m_children, level + 1, false, price_mult);
     }
 }

@@ -48,6 +48,8 @@ TEST(calendar, day_portions)
         {1, 1, 2025, {40}, 1, 2, 2025},     // the overshoot is dropped: one boundary per call
         {31, 12, 2025, {1}, 1, 1, 2026},
         {30, 4, 2025, {0.5f}, 30.5f, 4, 2025},
+        {31, 2147483647, 2025, {1}, 1, 1, 2026}, // a save's month past 12 moves on to January
+        {31, 11, 2025, {1}, 1, 12, 2025},
     };
     for (const auto& r : rows) {
         auto g = make_game();

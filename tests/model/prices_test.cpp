@@ -94,6 +94,7 @@ TEST(add_contrast, allowances_and_kill_speed_boosts)
     for (int run = 0; run < 50; ++run) {
         std::vector<tree_node> roots{make_node("ROOT", 0, 3)};
         roots[0].m_children[0].m_kill_speed = 2;
+        roots[0].m_children[2].m_kill_speed = -2;
         roots[0].m_children[1].m_children.push_back(make_node("LEAF"));
         endfall::intermediates::add_contrast(roots, 0, false, 1.5f);
         EXPECT_EQ(roots[0].m_allowed, 3) << "the root allows every branch";
@@ -102,6 +103,7 @@ TEST(add_contrast, allowances_and_kill_speed_boosts)
         EXPECT_EQ(roots[0].m_kill_speed, 0.0f) << "a kill speed of 0 gets no boost";
         EXPECT_GE(roots[0].m_children[0].m_kill_speed, 2.0f);
         EXPECT_LE(roots[0].m_children[0].m_kill_speed, 2.2f);
+        EXPECT_EQ(roots[0].m_children[2].m_kill_speed, 0.0f) << "a negative kill speed (broken content) never heals";
     }
 }
 
