@@ -153,9 +153,12 @@ void base_ui::tick_animations(float dt)
 {
     object* ui = m_ui.get();
     object* panel = m_scaling_rect.get();
-    if (!ui || !panel)
+    if (ui && !panel && m_destroy_requested)
+        m_scale = 0.0f; // its panel went away while it popped out: it finishes now, not never
+    else if (!ui || !panel)
         return;
-    panel->set_local_scale(glm::vec3(m_scale));
+    if (panel)
+        panel->set_local_scale(glm::vec3(m_scale));
     if (m_destroy_requested) {
         m_scale = std::clamp(m_scale - 10.0f * dt, 0.0f, 1.0f);
         if (m_scale < m_min_size) {

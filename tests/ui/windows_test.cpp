@@ -194,6 +194,19 @@ TEST_F(windows_test, a_window_popping_out_takes_no_more_touches)
     w.end_frame();
 }
 
+TEST_F(windows_test, a_window_whose_panel_goes_away_while_it_pops_out_finishes_in_the_next_pass)
+{
+    dialog_ui e;
+    e.show(false);
+    base_ui::tick_windows(1.0f);
+    e.destroy();
+    w.destroy(*e.m_scaling_rect);
+    base_ui::tick_windows(0.001f);
+    EXPECT_TRUE(e.destroyed());
+    EXPECT_FALSE(listed(e));
+    w.end_frame();
+}
+
 TEST_F(windows_test, a_window_without_a_scaling_rect_goes_at_once)
 {
     plain_ui p;
