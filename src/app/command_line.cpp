@@ -113,7 +113,7 @@ const option s_options[] = {
     {"--frames", "N", "quit (saving as usual) after N frames",
      [](command_line& o, std::string_view v) { o.frames = parse_integer(v, 1, 1'000'000'000); }},
     {"--fixed-dt", "S", "every frame lasts S seconds of game time (0 < S <= 1)",
-     [](command_line& o, std::string_view v) { o.fixed_dt = parse_number(v, 0.0, 1.0); }},
+     [](command_line& o, std::string_view v) { o.fixed_dt = parse_float_number(v, 0.0f, 1.0f); }},
     {"--seed", "N", "seed of the random numbers (default: the clock)",
      [](command_line& o, std::string_view v) { o.seed = parse_unsigned(v); }},
     {"--data-dir", "DIR", "where progress, the saved game and the log go",
@@ -154,6 +154,13 @@ const option* find_option(std::string_view name)
     return nullptr;
 }
 
+[[noreturn]] void throw_not_a_number_in(double min_exclusive, double max_inclusive)
+{
+    char range[64];
+    std::snprintf(range, sizeof range, "%g and at most %g", min_exclusive, max_inclusive);
+    throw std::invalid_argument(std::string("is not a number above ") + range);
+}
+
 std::string quoted(std::string_view text)
 {
     std::string result;
@@ -188,11 +195,16 @@ double parse_number(std::string_view text, double min_exclusive, double max_incl
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        !(value > min_exclusive) || value > max_inclusive) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%g and at most %g", min_exclusive, max_inclusive);
-        throw std::invalid_argument(std::string("is not a number above ") + range);
-    }
+        !(value > min_exclusive) || value > max_inclusive)
+        throw_not_a_number_in(min_exclusive, max_inclusive);
+    return value;
+}
+
+double parse_float_number(std::string_view text, float min_exclusive, float max_inclusive)
+{
+    const double value = parse_number(text, min_exclusive, max_inclusive);
+    const float narrowed = static_cast<float>(value);
+    if (!(narrowed > min_exclusive) || narrowed > max_inclusive) throw_not_a_number_in(min_exclusive, max_inclusive);
     return value;
 }
 

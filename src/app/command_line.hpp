@@ -61,5 +61,8 @@ std::string usage();
 std::int64_t parse_integer(std::string_view text, std::int64_t min, std::int64_t max);
 std::uint64_t parse_unsigned(std::string_view text);
 double parse_number(std::string_view text, double min_exclusive, double max_inclusive);
+// For a value the game uses as a float: the float must be in range too ("1e-50" is above 0 as a
+// double and 0 as a float, which would stop the game clock).
+double parse_float_number(std::string_view text, float min_exclusive, float max_inclusive);
 
 } // namespace endfall

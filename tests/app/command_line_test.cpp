@@ -77,6 +77,16 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--fixed-dt", "inf"}, "--fixed-dt: \"inf\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "1.5"}, "--fixed-dt: \"1.5\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "0,5"}, "--fixed-dt: \"0,5\" is not a number above 0 and at most 1"},
+        // Above 0 as a double but 0 as the float the game clock runs on: time would stand still.
+        {{"--fixed-dt", "1e-50"}, "--fixed-dt: \"1e-50\" is not a number above 0 and at most 1"},
+        {{"--fixed-dt", "7e-46"}, "--fixed-dt: \"7e-46\" is not a number above 0 and at most 1"},
+        {{"--fixed-dt", "1e-45"}, "(accepted)"}, // the smallest float above 0
+        {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        // Values that an int would wrap into range.
+        {{"--size", "4294967360x960"}, "--size: \"4294967360x960\" is not a size WxH with both sides from 64 to 16384"},
+        {{"--level", "4294967297"}, "--level: \"4294967297\" is not a whole number from 0 to 2"},
+        {{"--bench-frames", "0"}, "--bench-frames: \"0\" is not a whole number from 1 to 1000000"},
+        {{"--seconds", "1e309"}, "--seconds: \"1e309\" is not a number above 0 and at most 1e+06"},
         {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
         {{"--seed="}, "--seed: \"\" is not a whole number from 0 to 18446744073709551615"},
         {{"--size", "540"}, "--size: \"540\" is not a size WxH with both sides from 64 to 16384"},
