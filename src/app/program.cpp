@@ -76,9 +76,7 @@ int run_game(const endfall::command_line& options)
     // The log is appended to across runs; past a megabyte the older part moves to endfall.log.old,
     // so it never fills the disk and the last run before a crash is still there.
     const std::filesystem::path log_file = data / "endfall.log";
-    std::error_code error;
-    if (std::filesystem::file_size(log_file, error) > 1024 * 1024 && !error)
-        std::filesystem::rename(log_file, data / "endfall.log.old", error);
+    engine::device::set_aside_if_larger(log_file, 1024 * 1024);
     if (!engine::log::open_file(log_file.c_str()))
         engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
     if (!options.resources.empty()) engine::res::set_root(options.resources);

@@ -1,6 +1,7 @@
 // The worker behind service_events: a bounded queue of lines, the file, batched uploads with backoff.
 #include "services/service_events.hpp"
 
+#include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "services/http.hpp"
 #include "services/worker_thread.hpp"
@@ -25,6 +26,8 @@ using clock = std::chrono::steady_clock;
 
 // Lines waiting for the worker to write them; only a stalled disk would fill this.
 constexpr std::size_t max_waiting_lines = 10000;
+// Past this, the record of earlier runs moves to analytics.jsonl.old when a run starts writing.
+constexpr std::uintmax_t max_file_bytes = 1024 * 1024;
 
 std::string utc_now()
 {
@@ -141,6 +144,8 @@ private:
         if (!m_file && !m_file_failed) {
             std::error_code ignored;
             std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
+            // Only here, before the worker first opens the file, so every line of this open goes to one file.
+            engine::device::set_aside_if_larger(m_path, max_file_bytes);
             m_file = std::fopen(m_path.c_str(), "a");
             if (!m_file) fail_file("cannot open");
         }

@@ -1,4 +1,5 @@
-// The atomic write: a write that fails part-way leaves the old file as it was and no temporary behind.
+// The atomic write: a write that fails part-way leaves the old file as it was and no temporary behind;
+// and setting aside a file that grew past its limit.
 #include "engine/device/files.hpp"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,25 @@ TEST(write_file_atomic, missing_directory_is_an_error_naming_the_path)
     } catch (const engine::device::file_error& error) {
         EXPECT_NE(std::string(error.what()).find("application_data.xml"), std::string::npos) << error.what();
     }
+}
+
+TEST(set_aside_if_larger, only_a_file_past_the_limit_moves_and_replaces_the_old_one)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / "endfall_files_set_aside";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "endfall.log";
+    EXPECT_FALSE(engine::device::set_aside_if_larger(log, 4)); // no file yet
+    EXPECT_EQ(entries(dir), std::vector<std::string>{});
+
+    engine::device::write_file_atomic(dir / "endfall.log.old", "older");
+    engine::device::write_file_atomic(log, "1234");
+    EXPECT_FALSE(engine::device::set_aside_if_larger(log, 4)); // at the limit
+    EXPECT_EQ(engine::device::read_file(log), "1234");
+
+    engine::device::write_file_atomic(log, "12345");
+    EXPECT_TRUE(engine::device::set_aside_if_larger(log, 4));
+    EXPECT_EQ(engine::device::read_file(dir / "endfall.log.old"), "12345");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"endfall.log.old"});
+    fs::remove_all(dir);
 }

@@ -238,6 +238,48 @@ TEST_F(service_record, switched_off_nothing_is_written_at_all)
     EXPECT_FALSE(std::filesystem::exists(m_data.path() / "analytics.jsonl"));
 }
 
+// The record of earlier runs is set aside only when a start finds it past 1 MB; a run that crosses
+// the limit keeps writing to the same file, so none of its lines end up apart.
+TEST_F(service_record, a_file_past_a_megabyte_moves_to_old_at_start)
+{
+    struct case_ {
+        const char* label;
+        std::size_t earlier_bytes;
+        bool moved;
+    };
+    const case_ cases[] = {
+        {"past_the_limit", 1024 * 1024 + 1, true},
+        {"at_the_limit", 1024 * 1024, false},
+        {"small", 100, false},
+    };
+    const std::filesystem::path file = m_data.path() / "analytics.jsonl";
+    const std::filesystem::path old = m_data.path() / "analytics.jsonl.old";
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string earlier = std::string(c.earlier_bytes - 1, 'x') + "\n";
+        m_data.write("analytics.jsonl", earlier);
+        m_data.write("analytics.jsonl.old", "older runs\n");
+        service_events::open(m_settings);
+        analytics::initialize("SoftLaunch", 5, 420);
+        for (int i = 0; i < 50; ++i) analytics::log_event("lose");
+        const std::string text = file_text();
+        const std::string session = service_events::session_id();
+        service_events::close();
+
+        std::ifstream in(old);
+        const std::string old_text(std::istreambuf_iterator<char>(in), {});
+        // Compared as booleans: a failure should not print a megabyte.
+        ASSERT_TRUE(old_text == (c.moved ? earlier : "older runs\n")) << old_text.size() << " bytes in the .old file";
+        const std::string_view kept = c.moved ? std::string_view() : std::string_view(earlier);
+        ASSERT_TRUE(text.starts_with(kept)) << text.size() << " bytes in the file";
+        std::istringstream run(text.substr(kept.size()));
+        std::size_t count = 0;
+        for (std::string line; std::getline(run, line); ++count) EXPECT_EQ(json::parse(line)["session"], session);
+        EXPECT_EQ(count, 51u); // session_start and every event
+        analytics::reset();
+    }
+}
+
 TEST(service_switch, no_analytics_on_the_command_line)
 {
     const std::string_view with[] = {"--headless", "--no-analytics"};

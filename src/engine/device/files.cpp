@@ -99,4 +99,12 @@ bool delete_file(const std::filesystem::path& path)
     fail("cannot delete", path, errno);
 }
 
+bool set_aside_if_larger(const std::filesystem::path& path, std::uintmax_t limit)
+{
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0 || static_cast<std::uintmax_t>(status.st_size) <= limit) return false;
+    const std::string old = path.string() + ".old";
+    return ::rename(path.c_str(), old.c_str()) == 0;
+}
+
 } // namespace engine::device

@@ -1,5 +1,7 @@
-// Whole-file access for user files: exists, read, atomic write, delete. DOES NOT cache anything.
+// Whole-file access for user files: exists, read, atomic write, delete, and setting aside a file
+// that is appended to across runs. DOES NOT cache anything.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,5 +26,12 @@ void write_file_atomic(const std::filesystem::path& path, std::string_view conte
 
 // Removes the file if it exists; returns whether one was removed. Throws file_error on failure.
 bool delete_file(const std::filesystem::path& path);
+
+// For a file appended to across runs (the log, the analytics record): when it holds more than
+// `limit` bytes it becomes `path` + ".old", replacing an older one, so the next append starts a
+// fresh file and the disk never fills while the last run's lines are kept. Call it before the file
+// is opened for the run. Returns whether the file moved; a missing file, or one that cannot be
+// moved, stays as it is.
+bool set_aside_if_larger(const std::filesystem::path& path, std::uintmax_t limit);
 
 } // namespace engine::device
