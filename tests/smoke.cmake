@@ -31,6 +31,11 @@ if(XVFB_RUN)
   endfall_smoke(no_sound_device EXIT 0 LOGGED FAIL "${no_errors}|no sound device.*no sound device"
     PASS "warning: audio: no sound device.*quit after 30 updates"
     RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=no_such_driver ${game} --frames 30)
+  # SDL's own choice of driver: whether or not there is a card, the sound libraries print nothing
+  # of their own (ALSA without a card used to print eight lines before the one warning).
+  endfall_smoke(system_audio_driver EXIT 0 LOGGED FAIL "${no_errors}|ALSA lib|no sound device.*no sound device"
+    PASS "quit after 30 updates"
+    RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" env -u SDL_AUDIODRIVER ${game} --frames 30)
 endif()
 # SIGTERM (as from a desktop session ending) quits through the same path as closing the window.
 find_program(TIMEOUT timeout)

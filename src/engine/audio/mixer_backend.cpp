@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <cmath>
 #include <unordered_map>
@@ -16,6 +17,10 @@ constexpr int first_channels = 32;
 constexpr int max_channels = 256;
 
 int mixer_volume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME)); }
+
+// ALSA prints its own lines to stderr while SDL probes for a card (eight of them when there is
+// none); what went wrong reaches the player once, through SDL's error in the audio warning.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
 class mixer_backend final : public backend {
 public:
@@ -134,6 +139,7 @@ private:
 
 std::unique_ptr<backend> make_mixer_backend(std::string& reason)
 {
+    snd_lib_error_set_handler(ignore_alsa_error);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return nullptr;
