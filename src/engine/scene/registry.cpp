@@ -58,7 +58,7 @@ void component_registry::add_animated_property(std::string name, int width,
 }
 
 const component_registry::animated_property* component_registry::find_animated_property(std::string_view name) const {
-    auto it = m_properties.find(std::string(name));
+    auto it = m_properties.find(name);
     return it == m_properties.end() ? nullptr : &it->second;
 }
 

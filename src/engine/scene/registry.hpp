@@ -227,7 +227,12 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<type_info>> m_types;
     std::unordered_map<std::string, type_info*> m_by_name;
-    std::unordered_map<std::string, animated_property> m_properties;
+    // Looked up by string_view without making a string: animators look up every track each frame.
+    struct name_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, animated_property, name_hash, std::equal_to<>> m_properties;
 };
 
 // The registry of the process; the host registers every subsystem's types into it at start.
