@@ -28,8 +28,12 @@ void main::start()
 {
     // Push messaging, analytics and the remote configuration with its lock keys; a failed
     // dependency check is logged there and the game plays on without them.
-    services::start(topic);
+    services::start(services::check_dependencies(), topic, &main::on_message_received, &main::on_token_received);
 }
+
+void main::on_message_received(const void*, const push_message_event&) {}
+
+void main::on_token_received(const void*, const push_token_event&) {}
 
 void main::update(float)
 {

@@ -5,6 +5,7 @@
 #include "engine/scene/component.hpp"
 #include "engine/scene/registry.hpp"
 #include "render/canvas.hpp"
+#include "services/push_messaging.hpp"
 
 #include <memory>
 #include <string>
@@ -20,10 +21,15 @@ public:
 
     application* get_application() const { return m_application.get(); }
 
+    // The push-messaging handlers; the game does nothing with a message or a token.
+    static void on_message_received(const void* sender, const push_message_event& message);
+    static void on_token_received(const void* sender, const push_token_event& token);
+
     // Makes the canvas and the frame driver (and with it the game application), then starts the
     // game application, so the start menu is up before any online service is set up.
     void wake() override;
-    // Sets up the online services (the start menu is already up).
+    // Checks the online services' dependencies and, when they are available, sets them up with
+    // the push handlers and `topic` (the start menu is already up).
     void start() override;
     // Sleeps 1 ms, then ticks the frame driver.
     void update(float dt) override;

@@ -5,11 +5,14 @@
 
 namespace endfall {
 
-void push_messaging::set_up(std::function<void(std::string_view)> on_message, std::function<void(std::string_view)> on_token)
+void push_messaging::set_up(push_message_handler on_message, push_token_handler on_token)
 {
     s_on_message = std::move(on_message);
     s_on_token = std::move(on_token);
-    service_events::record("push", "set_up", {{"token_registration_on_init", false}});
+    service_events::record("push", "set_up",
+                           {{"token_registration_on_init", false},
+                            {"message_handler", bool(s_on_message)},
+                            {"token_handler", bool(s_on_token)}});
 }
 
 void push_messaging::subscribe(std::string_view topic)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace endfall {
 namespace {
@@ -30,17 +31,31 @@ const service_settings& services::settings()
     return *s_settings;
 }
 
-bool services::check_dependencies() { return http::global_init(); }
-
-void services::start(std::string_view topic)
+std::string_view to_string(dependency_status status)
 {
-    const service_settings& config = settings();
-    if (!check_dependencies()) {
-        engine::log::error("services: dependency check failed (libcurl did not start); playing without online services");
+    switch (status) {
+    case dependency_status::available: return "available";
+    case dependency_status::http_unavailable: return "http_unavailable (libcurl did not start)";
+    }
+    return "unknown";
+}
+
+dependency_status services::check_dependencies()
+{
+    return http::global_init() ? dependency_status::available : dependency_status::http_unavailable;
+}
+
+void services::start(dependency_status checked, std::string_view topic, push_message_handler on_message,
+                     push_token_handler on_token)
+{
+    if (checked != dependency_status::available) {
+        engine::log::error("services: dependency check failed with status " + std::string(to_string(checked)) +
+                           "; playing without online services");
         return;
     }
+    const service_settings& config = settings();
     service_events::open(config);
-    push_messaging::set_up(nullptr, nullptr);
+    push_messaging::set_up(std::move(on_message), std::move(on_token));
     push_messaging::subscribe(topic);
     push_messaging::request_permission();
     analytics::initialize("SoftLaunch", 5, 7 * 60);

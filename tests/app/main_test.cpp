@@ -5,10 +5,17 @@
 #include "engine/device/data_directory.hpp"
 #include "engine/host/host.hpp"
 #include "engine/scene/template_reader.hpp"
+#include "services/analytics.hpp"
+#include "services/attribution_setup.hpp"
+#include "services/service_events.hpp"
 #include "services/services.hpp"
+#include "services/social_app_events.hpp"
 #include "sound/sounds.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace {
 
@@ -23,9 +30,35 @@ protected:
     }
     void TearDown() override
     {
+        endfall::services::shut_down();
+        endfall::services::configure(endfall::load_service_settings());
+        endfall::push_messaging::reset();
+        endfall::analytics::reset();
+        endfall::social_app_events::reset_package();
+        endfall::attribution_setup::reset();
+        endfall::sounds::reset(); // the menu music must not outlive the audio device at exit
         engine::device::set_data_directory({});
         std::filesystem::remove_all(m_data);
     }
+
+    // The services' record goes to this test's data directory.
+    void record_services_here()
+    {
+        std::filesystem::create_directories(m_data);
+        endfall::service_settings settings = endfall::load_service_settings();
+        settings.data_directory = m_data;
+        endfall::services::configure(settings);
+    }
+
+    std::vector<nlohmann::json> service_records()
+    {
+        endfall::service_events::flush();
+        std::vector<nlohmann::json> result;
+        std::ifstream in(m_data / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) result.push_back(nlohmann::json::parse(line));
+        return result;
+    }
+
     std::filesystem::path m_data = std::filesystem::path(testing::TempDir()) / "endfall_main_test";
 };
 
@@ -90,4 +123,29 @@ TEST_F(main_behaviour, start_plays_the_menu_music_as_the_progress_says)
     EXPECT_EQ(endfall::sounds::music()->volume(), 0.0f);
     EXPECT_FALSE(game.use_music());
     endfall::sounds::reset();
+}
+
+TEST_F(main_behaviour, start_sets_up_push_messaging_with_its_handlers_and_topic)
+{
+    record_services_here();
+    engine::host::settings settings;
+    settings.headless = true;
+    settings.frames = 2;
+    engine::host::game_host host(settings);
+    auto& entry = host.world().create("Main Camera").add_component<endfall::main>();
+    entry.topic = "news";
+    EXPECT_EQ(host.run(), 0);
+
+    std::vector<nlohmann::json> push;
+    for (const nlohmann::json& line : service_records())
+        if (line["service"] == "push") push.push_back(line);
+    ASSERT_EQ(push.size(), 3u);
+    EXPECT_EQ(push[0]["event"], "set_up");
+    EXPECT_EQ(push[0]["parameters"],
+              (nlohmann::json{{"token_registration_on_init", false}, {"message_handler", true}, {"token_handler", true}}));
+    EXPECT_EQ(push[1]["event"], "subscribe");
+    EXPECT_EQ(push[1]["parameters"], (nlohmann::json{{"topic", "news"}}));
+    EXPECT_EQ(push[2]["event"], "request_permission");
+    EXPECT_EQ(endfall::push_messaging::topic(), "news");
+    EXPECT_TRUE(endfall::analytics::initialized());
 }

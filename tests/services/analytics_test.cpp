@@ -202,7 +202,7 @@ TEST_F(service_record, the_developer_key_is_never_logged_or_written)
 
     loaded.data_directory = m_data.path();
     services::configure(loaded);
-    services::start("test");
+    services::start(services::check_dependencies(), "test", nullptr, nullptr);
     attribution_setup::reset();
     loaded.attribution_app_id = "placeholder-app-id";
     attribution_setup::start(loaded, "attribution_setup");
@@ -230,7 +230,7 @@ TEST_F(service_record, switched_off_nothing_is_written_at_all)
 {
     m_settings.analytics = false;
     services::configure(m_settings);
-    services::start("test");
+    services::start(services::check_dependencies(), "test", nullptr, nullptr);
     analytics::log_event("game_started");
     push_messaging::subscribe("test");
     EXPECT_FALSE(service_events::is_open());
@@ -280,6 +280,25 @@ TEST_F(service_record, a_file_past_a_megabyte_moves_to_old_at_start)
     }
 }
 
+TEST_F(service_record, a_failed_dependency_check_is_logged_with_its_status_and_sets_up_nothing)
+{
+    test_clips::captured_log log;
+    services::configure(m_settings);
+    services::start(dependency_status::http_unavailable, "test", nullptr, nullptr);
+    EXPECT_EQ(log.count("error: services: dependency check failed with status http_unavailable"), 1u) << log.text();
+    EXPECT_FALSE(service_events::is_open());
+    EXPECT_EQ(push_messaging::topic(), "");
+    EXPECT_FALSE(analytics::initialized());
+    EXPECT_FALSE(attribution_setup::started());
+    EXPECT_EQ(social_app_events::instance, nullptr);
+    // The remote lock stays off: the remote configuration is never ready.
+    EXPECT_FALSE(remote_config::ready());
+    EXPECT_FALSE(check_remote_lock().locked);
+    analytics::log_event("game_started");
+    services::shut_down();
+    EXPECT_FALSE(std::filesystem::exists(m_data.path() / "analytics.jsonl"));
+}
+
 TEST(service_switch, no_analytics_on_the_command_line)
 {
     const std::string_view with[] = {"--headless", "--no-analytics"};
@@ -314,7 +333,7 @@ TEST_F(service_record, the_start_order_and_the_remote_lock_from_the_environment)
     EXPECT_EQ(settings.remote_config_url, server.url());
     settings.data_directory = m_data.path();
     services::configure(settings);
-    services::start("test");
+    services::start(services::check_dependencies(), "test", nullptr, nullptr);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!remote_config::ready() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const remote_lock lock = check_remote_lock();
