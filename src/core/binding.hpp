@@ -373,8 +373,8 @@ struct field_spec {
 template <class T, class C, class M>
 class member_field final : public field_base<T> {
 public:
-    explicit member_field(const field_spec<C, M>& spec)
-        : field_base<T>(spec.name, spec.xml_name, spec.attribute), m_member(spec.member)
+    explicit member_field(const field_spec<C, M>& declared)
+        : field_base<T>(declared.name, declared.xml_name, declared.attribute), m_member(declared.member)
     {
     }
 

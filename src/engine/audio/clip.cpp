@@ -137,20 +137,20 @@ clip_ptr decode_wav(std::string name, std::string_view bytes)
 {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(std::min<std::size_t>(bytes.size(), INT32_MAX)));
     if (!stream) throw clip_error(name + ": " + SDL_GetError());
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) throw clip_error(name + ": not a readable WAV file (" + SDL_GetError() + ")");
+    if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &data, &length)) throw clip_error(name + ": not a readable WAV file (" + SDL_GetError() + ")");
     std::vector<std::int16_t> samples;
     try {
-        check_format(name, spec.channels, spec.freq);
+        check_format(name, wav_format.channels, wav_format.freq);
         // Bring any sample format SDL reads to 16-bit at the file's own rate first.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
+        if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS, wav_format.channels, wav_format.freq) < 0)
             throw clip_error(name + ": unsupported WAV sample format");
-        const std::size_t bytes_per_frame = std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+        const std::size_t bytes_per_frame = std::size_t(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * wav_format.channels;
         length -= Uint32(length % bytes_per_frame);
-        check_length(name, length / (SDL_AUDIO_BITSIZE(spec.format) / 8), spec.channels, spec.freq);
+        check_length(name, length / (SDL_AUDIO_BITSIZE(wav_format.format) / 8), wav_format.channels, wav_format.freq);
         std::vector<Uint8> buffer(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
         std::memcpy(buffer.data(), data, length);
         cvt.buf = buffer.data();
@@ -164,9 +164,9 @@ clip_ptr decode_wav(std::string name, std::string_view bytes)
         throw;
     }
     SDL_FreeWAV(data);
-    const int channels = spec.channels;
+    const int channels = wav_format.channels;
     samples.resize(samples.size() - samples.size() % std::size_t(channels));
-    auto result = convert(samples, channels, spec.freq);
+    auto result = convert(samples, channels, wav_format.freq);
     if (result.size() > max_output_samples) throw clip_error(name + ": too long");
     return std::make_shared<const clip>(name, std::move(result));
 }
