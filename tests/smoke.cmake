@@ -77,3 +77,9 @@ endfall_smoke(template_notch EXIT 0 FAIL "${no_errors}" PASS "template \"new_gam
 endfall_smoke(bad_safe_area EXIT 2 PASS "--safe-area: \"0,80\" is not X,Y,W,H in pixels" RUN ${game} --safe-area 0,80)
 endfall_smoke(screenshot_unwritable EXIT 1 PASS "error: screenshot: [^\n]*no_such_directory"
   RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/no_such_directory/planet.png --frames 2 --size 270x480)
+# The package set-up of ./play and ./test against a fake dpkg, as a user without root or sudo.
+add_test(NAME smoke_setup_script COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup_script.sh)
+set_tests_properties(smoke_setup_script PROPERTIES LABELS smoke)
+# ./play itself (set-up and build are up to date here), called from elsewhere.
+add_test(NAME smoke_play_arguments COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/play_arguments.sh)
+set_tests_properties(smoke_play_arguments PROPERTIES LABELS smoke)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +23,9 @@ TEST(data_directory, follows_xdg_then_home)
         {std::nullopt, "/home/ann", "/home/ann/.local/share/endfall"},
         {"", "/home/ann", "/home/ann/.local/share/endfall"},
         {"relative/xdg", "/home/ann", "/home/ann/.local/share/endfall"}, // a relative XDG_DATA_HOME is ignored
+        // Without a usable HOME the account's home directory is used.
+        {std::nullopt, "relative/home", fs::path(::getpwuid(::getuid())->pw_dir) / ".local/share/endfall"},
+        {std::nullopt, std::nullopt, fs::path(::getpwuid(::getuid())->pw_dir) / ".local/share/endfall"},
     };
     for (const case_& c : cases) {
         scoped_environment environment;
@@ -81,6 +86,32 @@ TEST(system_language, comes_from_the_first_locale_variable_set)
         environment.set("LC_ALL", c.all);
         environment.set("LC_MESSAGES", c.messages);
         environment.set("LANG", c.lang);
+        environment.set("LANGUAGE", std::nullopt);
         EXPECT_EQ(engine::device::system_language(), c.expected) << c.lang.value_or("(unset)");
+    }
+}
+
+TEST(system_language, takes_the_first_language_of_language_unless_the_locale_is_c)
+{
+    struct case_ {
+        std::optional<std::string> lang, language;
+        std::string expected;
+    };
+    const case_ cases[] = {
+        {"en_US.UTF-8", "ru:en", "ru"},
+        {"en_US.UTF-8", "uk_UA:ru", "uk"},
+        {"en_US.UTF-8", ":C:be", "be"}, // entries that name no language are passed over
+        {"en_US.UTF-8", "", "en"},
+        {"en_US.UTF-8", "C", "en"},
+        {"C.UTF-8", "ru:en", ""}, // the C locale shows no translation, whatever LANGUAGE says
+        {std::nullopt, "ru", ""},
+    };
+    for (const case_& c : cases) {
+        scoped_environment environment;
+        environment.set("LC_ALL", std::nullopt);
+        environment.set("LC_MESSAGES", std::nullopt);
+        environment.set("LANG", c.lang);
+        environment.set("LANGUAGE", c.language);
+        EXPECT_EQ(engine::device::system_language(), c.expected) << c.language.value_or("(unset)");
     }
 }

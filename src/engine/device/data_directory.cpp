@@ -16,7 +16,8 @@ std::filesystem::path s_override;
 
 std::filesystem::path home_directory()
 {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // A relative HOME would move the player's files with the working directory.
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return "/tmp";
 }

@@ -8,6 +8,23 @@
 
 namespace engine::device {
 
+namespace {
+
+// "ru_RU.UTF-8@euro" → "ru": the leading letters, lower-cased; empty for "C", "POSIX" and what
+// names no language.
+std::string language_of(std::string_view locale)
+{
+    std::string language;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (language == "c" || language == "posix" || language.size() < 2 || language.size() > 3) return {};
+    return language;
+}
+
+} // namespace
+
 std::string system_language()
 {
     std::string_view locale;
@@ -17,13 +34,16 @@ std::string system_language()
             break;
         }
     }
-    // "ru_RU.UTF-8@euro" → "ru"; the language is the leading letters.
-    std::string language;
-    for (char c : locale) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string language = language_of(locale);
+    // As gettext does: LANGUAGE ("uk:ru:en", what desktops set for the chosen display language)
+    // comes first, except under the C locale.
+    const char* preferred = std::getenv("LANGUAGE");
+    if (language.empty() || !preferred) return language;
+    for (std::string_view list = preferred; !list.empty();) {
+        const size_t colon = list.find(':');
+        if (std::string first = language_of(list.substr(0, colon)); !first.empty()) return first;
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
     }
-    if (language == "c" || language == "posix" || language.size() < 2 || language.size() > 3) return {};
     return language;
 }
 

@@ -5,8 +5,8 @@
 namespace engine::device {
 
 // The language of the user's locale as its lower-case ISO 639 code ("en", "ru", "uk", "be"),
-// from the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty. Empty when the
-// locale names no language ("C", "POSIX" or nothing set).
+// from the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, unless LANGUAGE lists
+// one first. Empty when the locale names no language ("C", "POSIX" or nothing set).
 std::string system_language();
 
 struct local_date_time {
