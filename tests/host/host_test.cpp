@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -142,4 +143,56 @@ TEST(host, failing_updates_are_logged_and_only_a_long_run_of_them_ends_the_game)
         EXPECT_EQ(f.updates, c.updates) << c.name;
         EXPECT_EQ(f.quits, 1) << c.name; // through the quit path in every case
     }
+}
+
+namespace {
+
+// Asks for the quit from its wake or its start, or fails at quit, ahead of the recorder. Wake comes
+// as the behaviour is attached, so what it does is set beforehand: 'w', 's', or 'q' for a throw
+// from on_application_quit.
+char s_quit_when = 0;
+
+struct early_quitter : engine::scene::behaviour {
+    void wake() override
+    {
+        if (s_quit_when == 'w') engine::host::request_quit();
+    }
+    void start() override
+    {
+        if (s_quit_when == 's') engine::host::request_quit();
+    }
+    void on_application_quit() override
+    {
+        if (s_quit_when == 'q') throw std::runtime_error("broken save");
+    }
+};
+
+} // namespace
+
+TEST(host, quit_from_wake_or_start_and_a_failing_quit_still_reach_every_behaviour_once)
+{
+    struct case_ {
+        const char* name;
+        char when;
+        const char* calls;
+        int status;
+    };
+    const case_ cases[] = {
+        {"quit asked while waking: no frame at all", 'w', "wq", 0},
+        {"quit asked while starting: the first frame is finished", 's', "wsurq", 0},
+        {"an earlier behaviour throws at quit", 'q', "wsururq", 1},
+    };
+    for (const case_& c : cases) {
+        engine::host::set_target_frame_rate(0);
+        engine::host::game_host host(headless(2));
+        s_calls.clear();
+        s_quit_when = c.when;
+        engine::scene::object& camera = host.world().create("Main Camera");
+        camera.add_component<early_quitter>();
+        camera.add_component<recorder>();
+        EXPECT_EQ(host.run(), c.status) << c.name;
+        EXPECT_EQ(s_calls, c.calls) << c.name;
+        EXPECT_FALSE(engine::host::quit_requested()) << c.name; // the next run starts afresh
+    }
+    s_quit_when = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 namespace engine::scene {
@@ -308,11 +309,20 @@ void world::render_image(gfx::render_target* source, gfx::render_target* destina
 }
 
 void world::application_quit() {
+    // One behaviour failing at quit must not keep the others (the game's save) from theirs; the
+    // first failure still reaches the caller.
+    std::exception_ptr failure;
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         behaviour* b = m_behaviours[i];
-        if (b->alive() && b->m_taking_part) b->on_application_quit();
+        if (!b->alive() || !b->m_taking_part) continue;
+        try {
+            b->on_application_quit();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void world::tick(float unscaled_dt) {

@@ -9,7 +9,8 @@
 //   world.render_image(source, dest);  // on_render_image of every behaviour taking part
 //   world.end_frame();                 // memory of destroyed objects and components is freed
 // world.tick(unscaled_dt) does the first three in one call (for tests and headless runs).
-// At quit: world.application_quit() (on_application_quit of every behaviour taking part).
+// At quit: world.application_quit() (on_application_quit of every behaviour taking part, each even
+// when one before it throws; the first failure is thrown on).
 //
 // DOES NOT own the renderer or the UI: those are components of other subsystems.
 #pragma once
