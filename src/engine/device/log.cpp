@@ -39,7 +39,8 @@ bool open_file(const char* path)
 {
     std::lock_guard lock(s_mutex);
     if (s_file) std::fclose(s_file);
-    s_file = std::fopen(path, "a");
+    // "e": close-on-exec, so a program we start (the URL opener, a browser) does not hold the log open.
+    s_file = std::fopen(path, "ae");
     return s_file != nullptr;
 }
 
