@@ -13,7 +13,6 @@ namespace {
 
 endfall::simulation_result simulate(const char* scenario, const char* keys)
 {
-    engine::res::set_root(std::getenv("ENDFALL_RESOURCES"));
     engine::device::seed_shared_random(1);
     endfall::simulation_settings settings;
     settings.scenario = scenario;

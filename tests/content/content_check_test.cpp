@@ -18,16 +18,20 @@ class content_check : public testing::Test {
 protected:
     void SetUp() override
     {
+        const char* data = std::getenv("ENDFALL_TEST_DATA");
+        const char* resources = std::getenv("ENDFALL_RESOURCES");
+        ASSERT_TRUE(data && resources) << "ENDFALL_TEST_DATA and ENDFALL_RESOURCES must be set (ctest sets them)";
+        m_previous_root = engine::res::root();
         m_root = fs::path(testing::TempDir()) / "endfall_content_check";
         fs::remove_all(m_root);
-        fs::copy(fs::path(std::getenv("ENDFALL_TEST_DATA")) / "content" / "broken", m_root, fs::copy_options::recursive);
+        fs::copy(fs::path(data) / "content" / "broken", m_root, fs::copy_options::recursive);
         // The sheet's picture is made here: no pictures are committed.
         engine::gfx::image picture;
         picture.width = picture.height = 4;
         picture.pixels.assign(4 * 4 * 4, 255);
         engine::gfx::write_png(m_root / "sprites" / "nodes" / "nowadays.png", picture, 4);
         // The real font, when the build has copied it, so that glyphs and text sizes are measured.
-        const fs::path font = fs::path(std::getenv("ENDFALL_RESOURCES")) / "fonts" / "PTSans" / "PTC75F.ttf";
+        const fs::path font = fs::path(resources) / "fonts" / "PTSans" / "PTC75F.ttf";
         m_have_font = fs::exists(font);
         if (m_have_font) {
             fs::create_directories(m_root / "fonts" / "PTSans");
@@ -37,11 +41,13 @@ protected:
     }
     void TearDown() override
     {
-        engine::res::set_root(std::getenv("ENDFALL_RESOURCES"));
+        engine::res::set_root(m_previous_root);
         fs::remove_all(m_root);
     }
 
     fs::path m_root;
+
+    fs::path m_previous_root;
     bool m_have_font = false;
 };
 
