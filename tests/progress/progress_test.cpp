@@ -370,6 +370,7 @@ TEST_F(damaged_files, start_progress_fresh_stored_and_an_unknown_language)
 {
     scoped_environment env;
     env.set("LC_ALL", "uk_UA.UTF-8");
+    env.set("LANGUAGE", std::nullopt); // a desktop's display-language list would come first
     engine::device::set_data_directory(m_dir);
     auto fresh = user_files::start_progress();
     EXPECT_EQ(fresh.language, 1) << "Ukrainian devices start in Russian";
