@@ -174,6 +174,8 @@ table read_table(content_report& report, const generated& made)
         report.error(table_file, "", e.what());
         return t;
     }
+    // The game's reader skips a byte-order mark, which editors like to add.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     const auto lines = CSVReader::split_lines(text);
     if (lines.empty()) {
         report.error(table_file, "", "the table is empty");
@@ -609,7 +611,13 @@ void check_templates(content_report& report, const table& t, const generated& ma
 
     for (const std::string& path : paths) {
         pugi::xml_document document;
-        const std::string text = engine::res::read(path, {".xml"});
+        std::string text;
+        try {
+            text = engine::res::read(path, {".xml"});
+        } catch (const std::exception& e) {
+            report.error(path, "", e.what());
+            continue;
+        }
         if (!document.load_string(text.c_str())) {
             report.error(path, "", "not XML");
             continue;

@@ -2,6 +2,7 @@
 // of fault is named with its file and key.
 #include "app/content_check.hpp"
 
+#include "engine/device/files.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/res/resources.hpp"
 
@@ -109,6 +110,25 @@ TEST_F(content_check, a_table_without_its_columns_is_one_clear_error)
     const endfall::content_report report = endfall::check_content();
     EXPECT_TRUE(report.has("localization/data", "", "the first line must name the columns id, english and russian"));
     EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_UNTOLD", "missing")) << "no table, no missing keys";
+}
+
+TEST_F(content_check, a_template_that_cannot_be_read_is_an_error_not_a_crash)
+{
+    // A dangling link (a renamed file an editor left behind) is listed but cannot be read.
+    fs::create_symlink(m_root / "no_such_file.xml", m_root / "ui" / "gone.xml");
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("ui/gone", "", "missing resource: ui/gone"));
+    EXPECT_TRUE(report.has("ui/tiny", "NO_SUCH_TITLE", "missing from localization/data")) << "the other templates are still checked";
+}
+
+TEST_F(content_check, a_table_with_a_byte_order_mark_is_read_as_the_game_reads_it)
+{
+    const fs::path table = m_root / "localization" / "data.csv";
+    const std::string text = "\xEF\xBB\xBF" + engine::device::read_file(table);
+    engine::device::write_file_atomic(table, text);
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_FALSE(report.has("localization/data", "", "the first line must name the columns"));
+    EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key: lines 7 and 8"));
 }
 
 } // namespace
