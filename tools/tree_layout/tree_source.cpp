@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace tree_layout {
 
@@ -86,6 +87,7 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
     line_reader reader{file};
     // The open nodes from the root down to the last node read, with their indentation.
     std::vector<std::pair<int, source_node*>> open;
+    std::map<std::string, int, std::less<>> key_lines;
     bool have_root = false;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -116,6 +118,8 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
             if (w.size() < 2 || w.size() > 4) reader.fail("a node is \"KIND KEY [icon] [strength]\"");
             if (!is_key(w[1])) reader.fail(quoted(w[1]) + " is not a key (A-Z, 0-9, '_')");
             node.key = std::string(w[1]);
+            if (const auto [seen, added] = key_lines.emplace(node.key, reader.line); !added)
+                reader.fail(node.key + " is already the key of line " + std::to_string(seen->second));
             if (w.size() >= 3 && w[2] != "-") {
                 if (!is_icon(w[2])) reader.fail(quoted(w[2]) + " is not an icon name (a-z, 0-9, '_')");
                 node.icon = std::string(w[2]);
@@ -139,13 +143,17 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
             if (open.empty() || open.back().first + 2 != indent)
                 reader.fail("a child is indented two spaces more than its parent");
             source_node* parent = open.back().second;
+            if (!parent->root && parent->children.size() == 4)
+                reader.fail("a node has two to four options; " + parent->key + " has four already");
             parent->children.push_back(std::move(node));
             open.push_back({indent, &parent->children.back()});
         } else if (head == "=" || head == "title" || head == "achievement") {
             if (open.empty()) reader.fail("a text belongs to the node above it");
             while (open.size() > 1 && open.back().first >= indent) open.pop_back();
-            if (open.back().first >= indent) reader.fail("a text is indented deeper than its node");
+            if (open.back().first + 2 != indent) reader.fail("a text is indented two spaces more than its node");
             source_node& node = *open.back().second;
+            // Below the node's options it would read as the text of the last of them.
+            if (!node.children.empty()) reader.fail("the texts of " + node.key + " come before its options");
             text_pair& slot = head == "=" ? node.description : head == "title" ? node.title : node.achievement;
             text_pair value = reader.pair(content.substr(head.size()));
             if (!slot.empty()) reader.fail(quoted(head) + " given twice for " + node.key);
@@ -159,6 +167,12 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
     if (source.scenario.empty() || source.sheet.empty() || source.news_sheet.empty())
         throw source_error(file + ": the header needs \"scenario\", \"sheet\" and \"news\"");
     if (!have_root) throw source_error(file + ": there is no root");
+    auto described = [&](auto& self, const source_node& node) -> void {
+        if (node.description.empty())
+            throw source_error(file + ":" + std::to_string(node.line) + ": " + node.key + " has no text (\"= English | Russian\")");
+        for (const source_node& child : node.children) self(self, child);
+    };
+    described(described, source.root);
     return source;
 }
 

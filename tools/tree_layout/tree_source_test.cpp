@@ -90,6 +90,13 @@ TEST(tree_layout, mistakes_name_their_line)
         {"root T4_OTHER\n", "small.tree:24: a tree has one root"},
         {"\tdisaster T4B2_A\n", "small.tree:24: tabs are not allowed"},
         {"flavour strawberry\n", "small.tree:24: \"flavour\" is not a line this file knows"},
+        {"  disaster T4B1_B\n    = Again | Снова\n", "small.tree:24: T4B1_B is already the key of line 11"},
+        {"  disaster T4B2_A rat 1\n", "small.tree:24: T4B2_A has no text"},
+        {"    achievement Late | Поздно\n", "small.tree:24: the texts of T4E_ESCAPE come before its options"},
+        {"         achievement Odd | Нечет\n", "small.tree:24: a text is indented two spaces more than its node"},
+        {"    escape T4E_Y\n      = Y | Й\n    escape T4E_Z\n      = Z | З\n    escape T4E_W\n      = W | В\n"
+         "    escape T4E_V\n      = V | Вэ\n",
+         "small.tree:30: a node has two to four options; T4E_ESCAPE has four already"},
     };
     for (const row& r : rows) {
         try {
