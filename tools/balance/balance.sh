@@ -8,6 +8,9 @@ cd "$(dirname "$0")/../.."
 game=build/release/endfall
 out=${1:-docs/balance.md}
 [[ -x $game ]] || { echo "balance: build first (scripts/build.sh release)" >&2; exit 1; }
+# Written aside and moved into place at the end: a run that fails halfway keeps the last table.
+part="$out.part"
+trap 'rm -f "$part"' EXIT
 
 # scenario|order name|keys
 orders=(
@@ -87,5 +90,6 @@ bounds() {
       echo "| $scenario | $level | $name | $points | $verdict | $days | $speed | $stars |"
     done
   done
-} >"$out"
+} >"$part"
+mv "$part" "$out"
 echo "balance: wrote $out"
