@@ -243,7 +243,12 @@ bool sprite_exists(std::string_view path)
 void need_sprite(content_report& report, const generated& made, const std::string& file, const std::string& key,
                  const std::string& path)
 {
-    if (made.pictures && !sprite_exists(path)) report.error(file, key, "no picture \"" + path + "\"");
+    if (!made.pictures) return;
+    try {
+        if (!sprite_exists(path)) report.error(file, key, "no picture \"" + path + "\"");
+    } catch (const std::exception& e) { // a sheet's list that is there but cannot be read
+        report.error(file, key, e.what());
+    }
 }
 
 void need_sound(content_report& report, const generated& made, const std::string& file, const std::string& key,

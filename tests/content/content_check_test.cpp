@@ -112,12 +112,20 @@ TEST_F(content_check, a_table_without_its_columns_is_one_clear_error)
     EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_UNTOLD", "missing")) << "no table, no missing keys";
 }
 
-TEST_F(content_check, a_template_that_cannot_be_read_is_an_error_not_a_crash)
+TEST_F(content_check, files_that_cannot_be_read_are_errors_not_aborts)
 {
     // A dangling link (a renamed file an editor left behind) is listed but cannot be read.
     fs::create_symlink(m_root / "no_such_file.xml", m_root / "ui" / "gone.xml");
     const endfall::content_report report = endfall::check_content();
     EXPECT_TRUE(report.has("ui/gone", "", "missing resource: ui/gone"));
+    // A sheet's list that is there but fails to read (the kernel's memory file fails every read).
+    if (fs::exists("/proc/self/mem")) {
+        const fs::path list = m_root / "sprites" / "nodes" / "nowadays.sprites";
+        fs::remove(list);
+        fs::create_symlink("/proc/self/mem", list);
+        const endfall::content_report unreadable = endfall::check_content();
+        EXPECT_TRUE(unreadable.has("scenarios/nowadays/tree", "T1B1_HEAD", "cannot read"));
+    }
     EXPECT_TRUE(report.has("ui/tiny", "NO_SUCH_TITLE", "missing from localization/data")) << "the other templates are still checked";
 }
 
