@@ -167,12 +167,16 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
     if (source.scenario.empty() || source.sheet.empty() || source.news_sheet.empty())
         throw source_error(file + ": the header needs \"scenario\", \"sheet\" and \"news\"");
     if (!have_root) throw source_error(file + ": there is no root");
-    auto described = [&](auto& self, const source_node& node) -> void {
-        if (node.description.empty())
-            throw source_error(file + ":" + std::to_string(node.line) + ": " + node.key + " has no text (\"= English | Russian\")");
-        for (const source_node& child : node.children) self(self, child);
+    auto described = [&](auto& self, const source_node& node, bool head) -> void {
+        const std::string at = file + ":" + std::to_string(node.line) + ": ";
+        if (node.description.empty()) throw source_error(at + node.key + " has no text (\"= English | Russian\")");
+        // The tree screen shows a branch by its head's title, and no other.
+        if (head && node.type != tree_node_type::escape && node.title.empty())
+            throw source_error(at + node.key + " heads a branch and needs its \"title\"");
+        if (!head && !node.title.empty()) throw source_error(at + node.key + " heads no branch; only a head has a \"title\"");
+        for (const source_node& child : node.children) self(self, child, &node == &source.root);
     };
-    described(described, source.root);
+    described(described, source.root, false);
     return source;
 }
 

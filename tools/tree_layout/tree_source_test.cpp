@@ -92,6 +92,8 @@ TEST(tree_layout, mistakes_name_their_line)
         {"flavour strawberry\n", "small.tree:24: \"flavour\" is not a line this file knows"},
         {"  disaster T4B1_B\n    = Again | Снова\n", "small.tree:24: T4B1_B is already the key of line 11"},
         {"  disaster T4B2_A rat 1\n", "small.tree:24: T4B2_A has no text"},
+        {"  precondition T4R_A rat 1\n    = A | А\n", "small.tree:24: T4R_A heads a branch and needs its \"title\""},
+        {"    escape T4E_Y\n      = Y | Й\n      title Y | Й\n", "small.tree:24: T4E_Y heads no branch"},
         {"    achievement Late | Поздно\n", "small.tree:24: the texts of T4E_ESCAPE come before its options"},
         {"         achievement Odd | Нечет\n", "small.tree:24: a text is indented two spaces more than its node"},
         {"    escape T4E_Y\n      = Y | Й\n    escape T4E_Z\n      = Z | З\n    escape T4E_W\n      = W | В\n"
