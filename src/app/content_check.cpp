@@ -327,6 +327,7 @@ screen_layout lay_out_like_the_screen(const tree_node& root)
 struct tree_facts {
     std::set<std::string> keys;             // every node key of every tree
     std::set<std::string> celebrated;       // disaster leaves: each should have an achievement
+    bool all_read = true;                   // false when a tree could not be read: its keys are unknown
 };
 
 void check_tree(content_report& report, const table& t, const generated& made, const scenario& s, int number,
@@ -339,6 +340,7 @@ void check_tree(content_report& report, const table& t, const generated& made, c
         tree = serializer::from_text_asset<serialize::evolving_tree>(file);
     } catch (const std::exception& e) {
         report.error(file, "", e.what());
+        facts.all_read = false;
         return;
     }
     if (tree.m_roots.size() != 1) {
@@ -432,6 +434,7 @@ void check_catalogue(content_report& report, const table& t, const generated& ma
         catalogue = scenarios::load();
     } catch (const std::exception& e) {
         report.error(file, "", e.what());
+        facts.all_read = false;
         return;
     }
     const char* const expected[] = {"nowadays", "mystic", "future", "past"};
@@ -486,8 +489,10 @@ void check_keys(content_report& report, const table& t, const tree_facts& facts)
         std::string node = key;
         for (const char* strip : {"ACHIEVEMENT_", "NOWADAYS_", "MYSTIC_", "FUTURE_", "PAST_"})
             for (std::size_t p; (p = node.find(strip)) != std::string::npos;) node.erase(p, std::string_view(strip).size());
-        if (!facts.keys.count(node)) report.error(table_file, key, "the achievement names no tree node (" + node + ")");
-        else if (key != "ACHIEVEMENT_" + node)
+        if (!facts.keys.count(node)) {
+            // With a tree unread, its achievements would all be named here; its own error says enough.
+            if (facts.all_read) report.error(table_file, key, "the achievement names no tree node (" + node + ")");
+        } else if (key != "ACHIEVEMENT_" + node)
             report.warning(table_file, key, "buying " + node + " earns ACHIEVEMENT_" + node + ", never this key");
     }
     for (const std::string& node : facts.celebrated)

@@ -129,6 +129,15 @@ TEST_F(content_check, files_that_cannot_be_read_are_errors_not_aborts)
     EXPECT_TRUE(report.has("ui/tiny", "NO_SUCH_TITLE", "missing from localization/data")) << "the other templates are still checked";
 }
 
+TEST_F(content_check, a_tree_that_does_not_parse_is_one_error_not_one_per_achievement)
+{
+    engine::device::write_file_atomic(m_root / "scenarios" / "nowadays" / "tree.xml", "<evolving_tree><node");
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "", "malformed XML"));
+    EXPECT_FALSE(report.has("localization/data", "ACHIEVEMENT_T1B1_LEFT", "names no tree node"));
+    EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key")) << "the table is still checked";
+}
+
 TEST_F(content_check, a_table_with_a_byte_order_mark_is_read_as_the_game_reads_it)
 {
     const fs::path table = m_root / "localization" / "data.csv";
