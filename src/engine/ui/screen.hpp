@@ -7,6 +7,8 @@
 // grows taller, on a desktop window it grows wider, and nothing of the reference layout is cut off.
 // Panels anchored to the centre keep their designed size; stretched backdrops cover the whole window.
 #pragma once
+#include "engine/gfx/types.hpp"
+
 #include <glm/vec2.hpp>
 
 namespace engine::ui {
@@ -14,13 +16,7 @@ namespace engine::ui {
 inline constexpr glm::vec2 reference_resolution{1080.0f, 1920.0f};
 
 // x, y of the lower-left corner, then width and height, in screen pixels (y up).
-struct pixel_rect {
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    bool operator==(const pixel_rect&) const = default;
-};
+using pixel_rect = gfx::rect;
 
 struct screen_state {
     glm::vec2 size{1080.0f, 1920.0f};
