@@ -88,11 +88,11 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
     long long total_price = 0;
     for (const std::string& key : settings.buy) {
         try {
-            const auto& node = buy_node(*g, tree->m_tree, key);
-            const int price = node.final_price(g->m_scenario, settings.level);
+            const purchase bought = buy_node(*g, tree->m_tree, key);
+            const int price = bought.node->final_price(g->m_scenario, settings.level);
             total_price += price;
-            std::fprintf(out, "bought %s (%s, strength %.4g, price %d)\n", key.c_str(), type_name(node.m_type),
-                         static_cast<double>(node.kill_speed(g->m_scenario, settings.level)), price);
+            std::fprintf(out, "bought %s (%s, strength %.4g, price %d)\n", key.c_str(), type_name(bought.node->m_type),
+                         static_cast<double>(bought.strength), price);
         } catch (const purchase_error& error) {
             std::fprintf(errors, "--buy: %s\n", error.what());
             return false;

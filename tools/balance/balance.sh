@@ -17,7 +17,7 @@ orders=(
   "nowadays|lone head|T1B1_PANDEMIC"
   "nowadays|head and option|T1B1_PANDEMIC,T1B1_AIRBORNE"
   "nowadays|full branch|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON"
-  "nowadays|full branch, distrust, two countermeasures|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1R_DISTRUST,T1E_GROUNDED_ROCKETS,T1E_BUNKER_LEAK"
+  "nowadays|full branch, distrust, fake news|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1R_DISTRUST,T1R_FAKE_NEWS"
   "nowadays|two full branches|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1B4_RESTLESS_EARTH,T1B4_ASTEROID,T1B4_IMPACT_WINTER"
   "mystic|lone head|T2B1_CURSE"
   "mystic|head and option|T2B1_CURSE,T2B1_EVIL_EYE"
