@@ -18,6 +18,7 @@
 #include "engine/ui/screen.hpp"
 #include "model/evolving_tree.hpp"
 #include "model/scenario.hpp"
+#include "screens/tree/tree_layout.hpp"
 #include "sound/sounds.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/ui_components.hpp"
@@ -282,46 +283,18 @@ void walk(const tree_node& node, int depth, Visit&& visit)
     for (const tree_node& child : node.m_children) walk(child, depth + 1, visit);
 }
 
-// The nodes the tree screen draws, where it puts them, and its node size (the disc's diameter).
-struct screen_layout {
-    std::vector<std::pair<const tree_node*, glm::vec2>> nodes;
-    float radius = 0;
-};
-
-screen_layout lay_out_like_the_screen(const tree_node& root)
+// The nodes the tree screen draws and where it puts them (a non-disaster branch's head is not drawn).
+std::vector<std::pair<const tree_node*, glm::vec2>> drawn_nodes(const tree_node& root, const tree_layout& layout)
 {
-    struct branch {
-        const tree_node* head;
-        glm::vec2 min, max;
-    };
-    std::vector<branch> branches;
-    float width_sum = 0;
-    for (const tree_node& head : root.m_children) {
-        if (head.m_type == tree_node_type::escape) continue;
-        branch b{&head, head.m_position - 2.0f, head.m_position + 2.0f};
-        walk(head, 0, [&](const tree_node& n, int) {
-            b.min = glm::min(b.min, n.m_position - 2.0f);
-            b.max = glm::max(b.max, n.m_position + 2.0f);
-        });
-        width_sum += b.max.x - b.min.x;
-        branches.push_back(b);
-    }
-    screen_layout out;
-    if (branches.empty()) return out;
-    std::stable_sort(branches.begin(), branches.end(),
-                     [](const branch& a, const branch& b) { return a.max.x - a.min.x > b.max.x - b.min.x; });
-    const float widest = branches.front().max.x - branches.front().min.x;
-    out.radius = width_sum / static_cast<float>(root.m_children.size()) * 0.65f / 10.0f;
-    std::stable_sort(branches.begin(), branches.end(),
-                     [](const branch& a, const branch& b) { return a.head->m_type < b.head->m_type; });
-    for (std::size_t i = 0; i < branches.size(); ++i) {
-        const glm::vec2 offset = -(branches[i].min + branches[i].max) * 0.5f + glm::vec2(1.5f * widest * static_cast<float>(i), 0);
-        const bool head_drawn = branches[i].head->m_type == tree_node_type::disaster;
-        walk(*branches[i].head, 0, [&](const tree_node& n, int depth) {
-            if (depth > 0 || head_drawn) out.nodes.push_back({&n, n.m_position + offset});
+    std::vector<std::pair<const tree_node*, glm::vec2>> nodes;
+    for (const tree_layout::branch& b : layout.branches) {
+        const tree_node& head = root.m_children[b.head];
+        const bool head_drawn = head.m_type == tree_node_type::disaster;
+        walk(head, 0, [&](const tree_node& n, int depth) {
+            if (depth > 0 || head_drawn) nodes.push_back({&n, n.m_position + b.offset});
         });
     }
-    return out;
+    return nodes;
 }
 
 struct tree_facts {
@@ -414,13 +387,13 @@ void check_tree(content_report& report, const table& t, const generated& made, c
     if (preconditions < 1) report.error(file, "", "a tree has a precondition branch");
     if (escapes != 1) report.error(file, "", "a tree has one escape node at the top, this one " + std::to_string(escapes));
 
-    const screen_layout layout = lay_out_like_the_screen(root);
+    const tree_layout layout = lay_out_tree(root);
+    const auto drawn = drawn_nodes(root, layout);
     const float apart = layout.radius + 2 * wobble;
-    for (std::size_t i = 0; i < layout.nodes.size(); ++i)
-        for (std::size_t j = i + 1; j < layout.nodes.size(); ++j)
-            if (glm::distance(layout.nodes[i].second, layout.nodes[j].second) < apart)
-                report.error(file, layout.nodes[i].first->m_loc_desc,
-                             "overlaps " + layout.nodes[j].first->m_loc_desc + " on the tree screen");
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j)
+            if (glm::distance(drawn[i].second, drawn[j].second) < apart)
+                report.error(file, drawn[i].first->m_loc_desc, "overlaps " + drawn[j].first->m_loc_desc + " on the tree screen");
     need_sound(report, made, "scenarios/scenarios", name, "sounds/sound_R_" + name);
     for (int i = 0; i < 6; ++i) // the planet screen plays one of them every 15 to 30 s
         need_sound(report, made, "scenarios/scenarios", name, "sounds/scenario/background/" + name + "_" + std::to_string(i));
