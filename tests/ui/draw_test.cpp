@@ -9,6 +9,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <cmath>
+#include <optional>
 
 namespace ui_test {
 namespace {
@@ -179,6 +180,36 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
         EXPECT_GE(v.position.x, 140 - 1);
         EXPECT_LE(v.position.x, 940);
         EXPECT_LE(v.position.y, 1060 + 1);
+    }
+}
+
+TEST_F(draw_test, small_texts_are_drawn_pixel_for_pixel_on_whole_pixels_and_one_baseline)
+{
+    // A phone's 540 x 960 halves the reference canvas: a 36-unit label is 18.9 screen pixels high,
+    // and the text sits at a fractional offset, as centred layouts make it.
+    ui::set_screen_size({540, 960});
+    scene::object& o = rect("Label", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {3.3f, 1.7f}, {600, 80});
+    auto& t = o.add_component<ui::text>();
+    t.font_size = 37.8f;
+    t.value = "Settings ёлка";
+    draw();
+    const std::vector<ui::placed_glyph>& glyphs = t.layout().glyphs;
+    ASSERT_EQ(list.quad_count(), glyphs.size());
+    const float aw = static_cast<float>(t.face->atlas().width), ah = static_cast<float>(t.face->atlas().height);
+    std::optional<float> baseline;
+    for (std::size_t q = 0; q < list.quad_count(); ++q) {
+        const glm::vec2 lo = list.vertices[q * 4].position, hi = list.vertices[q * 4 + 2].position;
+        const glm::vec2 uv_lo = list.vertices[q * 4].uv, uv_hi = list.vertices[q * 4 + 2].uv;
+        for (float v : {lo.x, lo.y, hi.x, hi.y})
+            EXPECT_NEAR(v, std::round(v), 1e-3) << "glyph " << q << " is not on whole pixels";
+        // One atlas pixel per screen pixel: the glyph was rasterised at the size it is seen.
+        EXPECT_NEAR(hi.x - lo.x, (uv_hi.x - uv_lo.x) * aw, 1e-3) << q;
+        EXPECT_NEAR(hi.y - lo.y, (uv_hi.y - uv_lo.y) * ah, 1e-3) << q;
+        const ui::atlas_glyph& a = t.face->raster(glyphs[q].glyph, 18.9f);
+        EXPECT_EQ(a.pixel_size, 19);
+        if (!baseline)
+            baseline = hi.y - static_cast<float>(a.pixel_top);
+        EXPECT_NEAR(hi.y - static_cast<float>(a.pixel_top), *baseline, 1e-3) << "glyph " << q << " off the baseline";
     }
 }
 

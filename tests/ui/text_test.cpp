@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 using namespace engine::ui;
@@ -171,8 +175,8 @@ TEST_F(text_test, glyphs_are_rasterised_into_the_atlas_on_demand)
     const atlas_glyph& zhe = mutable_font.raster(f().glyph_index(U'Ж'), 37);
     EXPECT_FALSE(zhe.empty);
     EXPECT_GT(f().atlas().version, before);
-    EXPECT_EQ(font::raster_step(37), 40);
-    EXPECT_NEAR(zhe.height, static_cast<float>(zhe.h) / 40, 1e-6);
+    EXPECT_EQ(zhe.pixel_size, 37);
+    EXPECT_NEAR(zhe.height, static_cast<float>(zhe.h) / 37, 1e-6);
     // Some coverage was written inside the glyph's rectangle.
     int covered = 0;
     for (int y = zhe.y; y < zhe.y + zhe.h; ++y)
@@ -181,9 +185,78 @@ TEST_F(text_test, glyphs_are_rasterised_into_the_atlas_on_demand)
     EXPECT_GT(covered, zhe.w * zhe.h / 5);
     // Asking again costs nothing.
     const std::uint64_t after = f().atlas().version;
-    mutable_font.raster(f().glyph_index(U'Ж'), 39);
+    mutable_font.raster(f().glyph_index(U'Ж'), 37.3f);
     EXPECT_EQ(f().atlas().version, after);
     EXPECT_TRUE(mutable_font.raster(f().glyph_index(U' '), 40).empty);
+}
+
+TEST_F(text_test, small_and_middle_sizes_are_rasterised_exactly_and_large_ones_by_steps)
+{
+    struct size_case {
+        float drawn;
+        int rasterised;
+    };
+    const size_case cases[] = {
+        {18.4f, 18}, {18.6f, 19}, {11.5f, 12}, {37, 37}, {72.4f, 72}, // exact: drawn pixel for pixel
+        {73, 80},    {100, 112},  {5000, 256},                       // large: shrunk a little from a step
+        {0, 4},      {-3, 4},     {std::nanf(""), 4},                // degenerate sizes still give a glyph size
+    };
+    for (const size_case& c : cases)
+        EXPECT_EQ(font::raster_step(c.drawn), c.rasterised) << c.drawn;
+}
+
+// Rows of a rasterised glyph with any pixel darker than `ink` (0..255 coverage), top row first.
+std::vector<bool> inked_rows(const font& f, const atlas_glyph& g, int ink)
+{
+    std::vector<bool> rows;
+    for (int y = g.y; y < g.y + g.h; ++y) {
+        bool inked = false;
+        for (int x = g.x; x < g.x + g.w; ++x)
+            inked = inked || f.atlas().pixels[static_cast<size_t>(y * f.atlas().width + x)] > ink;
+        rows.push_back(inked);
+    }
+    return rows;
+}
+
+TEST_F(text_test, the_dots_of_i_and_yo_stay_apart_from_the_letter_at_phone_sizes)
+{
+    // The sizes a phone at 540 x 960 draws its labels and messages at. A dot that runs into its
+    // stem turns "Settings" into "Settlngs"; hinting puts a clear row between them.
+    font& mutable_font = *s_font;
+    for (int size = 11; size <= 24; ++size) {
+        for (char32_t letter : {U'i', U'ё', U'й'}) {
+            const atlas_glyph& g = mutable_font.raster(f().glyph_index(letter), static_cast<float>(size));
+            ASSERT_FALSE(g.empty);
+            const std::vector<bool> rows = inked_rows(f(), g, 64);
+            ASSERT_TRUE(rows.front()) << size;
+            const auto gap = std::find(rows.begin(), rows.end(), false);
+            EXPECT_TRUE(gap != rows.end() && std::find(gap, rows.end(), true) != rows.end())
+                << "no clear row between the mark and the body of U+" << std::hex << static_cast<unsigned>(letter)
+                << std::dec << " at " << size << " px";
+        }
+    }
+}
+
+TEST_F(text_test, a_pen_between_pixels_is_rendered_into_the_glyph_rather_than_resampled)
+{
+    font& mutable_font = *s_font;
+    const std::uint32_t stem = f().glyph_index(U'l');
+    // Centre of coverage of each subpixel rendering, in pixels from the pen's whole pixel.
+    auto centre = [&](int subpixel) {
+        const atlas_glyph& g = mutable_font.raster(stem, 18, subpixel);
+        EXPECT_EQ(g.subpixel, subpixel);
+        double sum = 0, weighted = 0;
+        for (int y = g.y; y < g.y + g.h; ++y)
+            for (int x = g.x; x < g.x + g.w; ++x) {
+                const double c = f().atlas().pixels[static_cast<size_t>(y * f().atlas().width + x)];
+                sum += c;
+                weighted += c * (x - g.x + g.pixel_left + 0.5);
+            }
+        return weighted / sum;
+    };
+    const double whole = centre(0);
+    for (int k = 1; k < font::k_subpixels; ++k)
+        EXPECT_NEAR(centre(k) - whole, static_cast<double>(k) / font::k_subpixels, 0.08) << k;
 }
 
 TEST(font_loading, a_missing_or_broken_font_is_a_clear_error)

@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -29,8 +30,10 @@ FT_Library library()
     return s_library;
 }
 
-// Rasterised sizes; a text is drawn from the smallest step at least as large as it appears.
-constexpr std::array<int, 12> k_steps{12, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
+// Rasterised sizes above the exact ones; a large text is drawn from the smallest step at least as
+// large as it appears (and the largest when it is larger still).
+constexpr std::array<int, 10> k_steps{80, 88, 96, 112, 128, 144, 160, 192, 224, 256};
+constexpr int k_smallest = 4;
 constexpr int k_padding = 1;
 constexpr int k_max_atlas = 4096;
 
@@ -135,6 +138,10 @@ float font::kerning(std::uint32_t left, std::uint32_t right) const
 
 int font::raster_step(float pixel_size)
 {
+    if (std::isnan(pixel_size) || pixel_size < static_cast<float>(k_smallest))
+        return k_smallest;
+    if (pixel_size < static_cast<float>(k_exact_sizes) + 0.5f)
+        return static_cast<int>(std::lround(pixel_size));
     for (int step : k_steps)
         if (static_cast<float>(step) >= pixel_size)
             return step;
@@ -170,10 +177,11 @@ bool font::place(int w, int h, int& x, int& y)
     return true;
 }
 
-const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
+const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size, int subpixel)
 {
     const int step = raster_step(pixel_size);
-    const std::uint64_t key = (static_cast<std::uint64_t>(step) << 32) | glyph;
+    subpixel = std::clamp(subpixel, 0, k_subpixels - 1);
+    const std::uint64_t key = (static_cast<std::uint64_t>(step * k_subpixels + subpixel) << 32) | glyph;
     if (auto it = m_rasters.find(key); it != m_rasters.end())
         return it->second;
 
@@ -183,8 +191,16 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(step));
         m_face_size = step;
     }
-    // Light hinting keeps stems crisp vertically without moving the unhinted advances.
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+    // The font's own hinting (which FreeType applies in the vertical only) snaps heights to whole
+    // pixels and keeps the dot of "i" and the dots of "ё" a clear row above the letter down to
+    // 11 px, where the auto-hinter's light mode lets them run into it. Nothing moves sideways, so
+    // the unhinted advances of the layout still hold and the pen may sit between pixels: the
+    // outline is shifted by the pen's fraction before it is rendered rather than the bitmap being
+    // resampled after.
+    const bool loaded = FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_NORMAL) == 0;
+    if (loaded && subpixel > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Translate(&face->glyph->outline, subpixel * 64 / k_subpixels, 0);
+    if (loaded && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_Bitmap& bm = face->glyph->bitmap;
         const int w = static_cast<int>(bm.width);
         const int h = static_cast<int>(bm.rows);
@@ -196,9 +212,19 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size)
             }
             ++m_atlas.version;
             const float s = 1.0f / static_cast<float>(step);
-            out = atlas_glyph{x, y, w, h, static_cast<float>(face->glyph->bitmap_left) * s,
-                              static_cast<float>(face->glyph->bitmap_top) * s, static_cast<float>(w) * s,
-                              static_cast<float>(h) * s, false};
+            out = atlas_glyph{x,
+                              y,
+                              w,
+                              h,
+                              static_cast<float>(face->glyph->bitmap_left) * s,
+                              static_cast<float>(face->glyph->bitmap_top) * s,
+                              static_cast<float>(w) * s,
+                              static_cast<float>(h) * s,
+                              face->glyph->bitmap_left,
+                              face->glyph->bitmap_top,
+                              step,
+                              subpixel,
+                              false};
         } else if (w > 0 && h > 0) {
             engine::log::warning("font " + m_name + ": glyph atlas is full");
         }
@@ -224,6 +250,12 @@ void font::sync_textures()
     for (font* f : live_fonts())
         if (f->m_texture && f->m_texture_version != f->m_atlas.version)
             f->sync_texture();
+}
+
+bool font::is_atlas_texture(const gfx::texture* texture)
+{
+    const auto& fonts = live_fonts();
+    return texture && std::any_of(fonts.begin(), fonts.end(), [&](const font* f) { return f->m_texture.get() == texture; });
 }
 
 void font::sync_texture()

@@ -1,5 +1,5 @@
 // Fonts for UI text: FreeType faces, unhinted metrics and kerning for layout, and a glyph atlas
-// that rasterises glyphs on demand at a few pixel sizes. Works without any GL context: the atlas is
+// that rasterises hinted glyphs on demand at the pixel size they are drawn at. Works without any GL context: the atlas is
 // a CPU bitmap that the draw pass uploads when its version changes. DOES NOT lay out text
 // (text_layout.hpp does).
 #pragma once
@@ -26,11 +26,14 @@ struct glyph_metrics {
 };
 
 // Where a rasterised glyph sits in the atlas, and its box relative to the pen on the baseline,
-// in em units (multiply by the font size).
+// in em units (multiply by the font size) and in whole pixels of the size it was rasterised at.
 struct atlas_glyph {
     int x = 0, y = 0, w = 0, h = 0;       // pixel rectangle in the atlas, y from the top row
     float left = 0, top = 0;              // bitmap's top-left corner from the pen, y up
     float width = 0, height = 0;
+    int pixel_left = 0, pixel_top = 0;    // the same corner in pixels, for drawing pixel for pixel
+    int pixel_size = 0;                   // the size it was rasterised at
+    int subpixel = 0;                     // which horizontal pen offset (raster_subpixel) it was drawn for
     bool empty = true;                    // nothing to draw (a space)
 };
 
@@ -67,17 +70,25 @@ public:
     float descender() const { return m_descender; } // negative
     float line_height() const { return m_line_height; }
 
-    // The glyph rasterised for text drawn `pixel_size` screen pixels high. Sizes are rounded up
-    // to a few fixed steps so that the atlas stays small and scaling only ever shrinks a glyph.
-    const atlas_glyph& raster(std::uint32_t glyph, float pixel_size);
+    // The glyph rasterised for text drawn `pixel_size` screen pixels high, its pen `subpixel`
+    // steps of 1 / k_subpixels pixel right of a whole pixel. Small and middle sizes are
+    // rasterised at exactly their rounded size, so that a text is drawn pixel for pixel with its
+    // hinting intact; large ones, where a slight shrink cannot blur, round up to a few steps so
+    // that the atlas stays small.
+    const atlas_glyph& raster(std::uint32_t glyph, float pixel_size, int subpixel = 0);
     const glyph_atlas& atlas() const { return m_atlas; }
     static int raster_step(float pixel_size);
+    static constexpr int k_subpixels = 3;
+    // The largest size rasterised exactly; above it sizes go by steps.
+    static constexpr int k_exact_sizes = 72;
     // Counts the times any atlas grew: texture coordinates taken before a growth are stale.
     static std::uint64_t atlas_growths() { return s_growths; }
     // The atlas as a texture (white, coverage in alpha). Its pixels follow the atlas when
     // sync_textures runs (the draw pass does, once at its end), not at every new glyph.
     const std::shared_ptr<gfx::texture>& atlas_texture();
     static void sync_textures();
+    // True for a texture that is some font's atlas (its alpha is glyph coverage).
+    static bool is_atlas_texture(const gfx::texture* texture);
 
 private:
     font(std::string bytes, std::string name);

@@ -274,22 +274,50 @@ void text::draw(const draw_context& context)
         return;
     const gfx::color32 color = gfx::color32::from(c);
     // How many screen pixels one unit of the text's space covers, to rasterise at the size seen.
-    const float pixels_per_unit = glm::length(glm::vec2(context.world[1]));
+    const glm::mat4& world = context.world;
+    const float pixels_per_unit = glm::length(glm::vec2(world[1]));
     const float size = style().size;
     const float pixel_size = size * pixels_per_unit;
-    const float aw = static_cast<float>(face->atlas().width);
+    // An upright text rasterised at its own size is drawn pixel for pixel: each glyph's bitmap on
+    // whole screen pixels, the baseline on a pixel row, the pen's fraction rendered into the glyph.
+    // Resampling a bitmap between pixels is what blurs small text (the dot of "i" into its stem).
+    const bool upright = std::abs(world[0][1]) < 1e-6f && std::abs(world[1][0]) < 1e-6f && world[0][0] > 0 &&
+                         world[1][1] > 0;
+    const bool pixel_for_pixel = upright && font::raster_step(pixel_size) <= font::k_exact_sizes;
+    const rect2 origin = context.rect;
+    auto place = [&](const placed_glyph& g, rect2& box) -> const atlas_glyph& {
+        const glm::vec2 pen(origin.min.x + g.x, origin.min.y + g.y);
+        if (!pixel_for_pixel) {
+            const atlas_glyph& a = face->raster(g.glyph, pixel_size);
+            box = {{pen.x + a.left * size, pen.y + (a.top - a.height) * size}, {a.width * size, a.height * size}};
+            return a;
+        }
+        const glm::vec2 scale(world[0][0], world[1][1]);
+        const glm::vec2 offset(world[3]);
+        const glm::vec2 screen = pen * scale + offset;
+        float column = std::floor(screen.x);
+        int subpixel = static_cast<int>(std::lround((screen.x - column) * font::k_subpixels));
+        if (subpixel == font::k_subpixels) {
+            column += 1;
+            subpixel = 0;
+        }
+        const atlas_glyph& a = face->raster(g.glyph, pixel_size, subpixel);
+        const glm::vec2 corner(column + static_cast<float>(a.pixel_left),
+                               std::round(screen.y) + static_cast<float>(a.pixel_top - a.h));
+        box = {(corner - offset) / scale, glm::vec2(static_cast<float>(a.w), static_cast<float>(a.h)) / scale};
+        return a;
+    };
+    rect2 box;
     // Glyphs first, so that the atlas has its final size before texture coordinates are taken.
     for (const placed_glyph& g : m_layout.glyphs)
-        face->raster(g.glyph, pixel_size);
+        place(g, box);
+    const float aw = static_cast<float>(face->atlas().width);
     const float ah = static_cast<float>(face->atlas().height);
     const std::shared_ptr<gfx::texture>& texture = face->atlas_texture();
-    const rect2 origin = context.rect;
     for (const placed_glyph& g : m_layout.glyphs) {
-        const atlas_glyph& a = face->raster(g.glyph, pixel_size);
+        const atlas_glyph& a = place(g, box);
         if (a.empty)
             continue;
-        const glm::vec2 lo(origin.min.x + g.x + a.left * size, origin.min.y + g.y + (a.top - a.height) * size);
-        const rect2 box{lo, {a.width * size, a.height * size}};
         // Atlas rows run from the top; texture coordinates run up.
         const glm::vec4 uv(a.x / aw, 1.0f - (a.y + a.h) / ah, (a.x + a.w) / aw, 1.0f - a.y / ah);
         emit(context, texture, box, uv, color);

@@ -1,11 +1,20 @@
 // The UI's draw list through the renderer's meshes, material and scissor.
 #include "engine/ui/ui_renderer.hpp"
 
+#include "engine/ui/font.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 
 namespace engine::ui {
+
+namespace {
+// How much glyph edges are bent towards linear-light blending: 1 leaves them as the framebuffer
+// blends them (gamma space: light text thin, dark text heavy), 2.2 is the full correction, which
+// makes small white text look bold; the middle keeps the stems' weight near the font's design.
+constexpr float k_coverage_gamma = 1.45f;
+} // namespace
 
 ui_renderer::ui_renderer()
 {
@@ -13,6 +22,9 @@ ui_renderer::ui_renderer()
     m_material->set_int("use_camera_transform", 1);
     m_material->set_int("use_circle_clip", 0);
     m_material->set_vector("_color", glm::vec4(1.0f));
+    m_material->set_float("coverage_gamma", 0.0f);
+    m_text_material = m_material->instance();
+    m_text_material->set_float("coverage_gamma", k_coverage_gamma);
     gfx::image white;
     white.width = white.height = 1;
     white.pixels.assign(4, 255);
@@ -60,8 +72,9 @@ void ui_renderer::draw(gfx::renderer& r, const draw_list& list, glm::ivec2 scree
         } else {
             r.set_scissor(std::nullopt);
         }
-        m_material->set_texture("_base_texture", batch.texture ? batch.texture : m_white);
-        r.set_pass(*m_material);
+        gfx::material& material = font::is_atlas_texture(batch.texture.get()) ? *m_text_material : *m_material;
+        material.set_texture("_base_texture", batch.texture ? batch.texture : m_white);
+        r.set_pass(material);
         r.draw_mesh(m, glm::mat4(1.0f));
     }
     r.set_scissor(std::nullopt);

@@ -1,5 +1,6 @@
 // Submits the UI's draw list through the renderer: screen-pixel quads with the canvas quad shader,
-// one draw per batch, the batch's clip rectangle as the scissor. The last step of a frame.
+// one draw per batch, the batch's clip rectangle as the scissor, glyphs with their coverage
+// corrected for blending in gamma space. The last step of a frame.
 #pragma once
 #include "engine/gfx/material.hpp"
 #include "engine/gfx/mesh.hpp"
@@ -19,6 +20,7 @@ public:
 
 private:
     std::shared_ptr<gfx::material> m_material;
+    std::shared_ptr<gfx::material> m_text_material; // the same, blending glyph coverage as light does
     std::shared_ptr<gfx::texture> m_white;
     std::vector<std::unique_ptr<gfx::mesh>> m_meshes; // one per batch, reused every frame
     std::vector<glm::vec3> m_positions;
