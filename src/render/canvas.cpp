@@ -31,29 +31,19 @@ canvas::canvas() : m_positions(40000), m_uvs(40000), m_colors(40000), m_indices(
     m_textured_quad_material = std::make_shared<engine::gfx::material>(m_textured_quad_shader);
 }
 
-void canvas::begin_quad(const texture_ref& texture)
+void canvas::change_texture(const texture_ref& texture)
 {
-    if (texture != m_current_texture || !m_current_texture) {
-        flush(false, false);
-        m_current_texture = texture;
-    }
+    flush(false, false);
+    m_current_texture = texture;
 }
 
-
-
-
-void canvas::render_quad(glm::vec2 position, glm::vec2 size, const texture_ref& texture, const glm::vec4& color,
-                         float z, float u_start, float v_start, float u_size, float v_size)
+void canvas::grow_lists()
 {
-    begin_quad(texture);
-    add_quad_indices();
-    glm::vec3* p = m_positions.extend(4);
-    p[0] = {position.x, position.y, z};
-    p[1] = {position.x, position.y + size.y, z};
-    p[2] = {position.x + size.x, position.y + size.y, z};
-    p[3] = {position.x + size.x, position.y, z};
-    add_quad_uvs(u_start, v_start, u_size, v_size);
-    add_quad_colors(color);
+    // All four grow together, so one test of their room per quad stays enough.
+    m_positions.grow(4);
+    m_uvs.grow(4);
+    m_colors.grow(4);
+    m_indices.grow(6);
 }
 
 void canvas::render_quad(glm::vec2 position, glm::vec2 size, const engine::gfx::sprite& sprite, const glm::vec4& color,
@@ -61,26 +51,6 @@ void canvas::render_quad(glm::vec2 position, glm::vec2 size, const engine::gfx::
 {
     const glm::vec4 uv = sprite.uv_rect();
     render_quad(position, size, sprite.texture, color, z, uv.x, uv.y, uv.z, uv.w);
-}
-
-void canvas::render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size, const texture_ref& texture,
-                                  const glm::vec4& color, float z, float u_start, float v_start, float u_size,
-                                  float v_size)
-{
-    begin_quad(texture);
-    add_quad_indices();
-    const float length = glm::length(direction);
-    const glm::vec2 d = length <= 1e-5f ? glm::vec2(0) : direction / length;
-    const glm::vec2 p(d.y, -d.x);
-    const glm::vec2 across = p * (size.x * 0.5f), along = d * (size.y * 0.5f);
-    // Unit corners (0,0), (0,1), (1,1), (1,0): position + p (cx - 0.5) size.x + d (cy - 0.5) size.y.
-    glm::vec3* corner = m_positions.extend(4);
-    corner[0] = glm::vec3(position - across - along, z);
-    corner[1] = glm::vec3(position - across + along, z);
-    corner[2] = glm::vec3(position + across + along, z);
-    corner[3] = glm::vec3(position + across - along, z);
-    add_quad_uvs(u_start, v_start, u_size, v_size);
-    add_quad_colors(color);
 }
 
 void canvas::render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size,

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstring>
 #include <memory>
 
 namespace endfall {
@@ -56,6 +57,7 @@ public:
     // Empties the mesh and the lists; the current texture stays.
     void clear();
 
+    // The steps of a batched quad, each on its own (every batched form does all three).
     void add_quad_indices();
     void add_quad_uvs(float u_start, float v_start, float u_size, float v_size);
     void add_quad_colors(const glm::vec4& color);
@@ -72,14 +74,39 @@ public:
     texture_ref m_current_texture;
 
 private:
-    void begin_quad(const texture_ref& texture);
+    // Where one quad goes in each list; `first` is the vertex count before it.
+    struct quad_room {
+        std::uint32_t first;
+        std::uint32_t* indices;
+        glm::vec3* positions;
+        glm::vec2* uvs;
+        engine::gfx::color32* colors;
+    };
+    // Makes `texture` current (flushing the batch of another one) and takes room for one more quad
+    // in every list, with one test of all four capacities. The lists' sizes are all read and
+    // written here, before any vertex is stored, so the stores do not make the compiler read them
+    // again.
+    quad_room begin_quad(const texture_ref& texture);
+    void change_texture(const texture_ref& texture);
+    void grow_lists();
+    static void write_indices(std::uint32_t* out, std::uint32_t first);
+    static void write_uvs(glm::vec2* out, float u_start, float v_start, float u_size, float v_size);
+    static void write_colors(engine::gfx::color32* out, const glm::vec4& color);
 };
 
-// The steps of every batched quad, here so that they inline into it.
-inline void canvas::add_quad_indices()
+// The batched quads are defined here, so that a caller's loop inlines them: the game's overlay and
+// the tree add thousands of quads a frame.
+inline canvas::quad_room canvas::begin_quad(const texture_ref& texture)
 {
-    const auto n = static_cast<std::uint32_t>(m_positions.size());
-    std::uint32_t* i = m_indices.extend(6);
+    if (texture != m_current_texture || !m_current_texture) change_texture(texture);
+    if (!(m_positions.fits(4) & m_uvs.fits(4) & m_colors.fits(4) & m_indices.fits(6))) grow_lists();
+    const auto first = static_cast<std::uint32_t>(m_positions.size());
+    return {first, m_indices.extend_within(6), m_positions.extend_within(4), m_uvs.extend_within(4),
+            m_colors.extend_within(4)};
+}
+
+inline void canvas::write_indices(std::uint32_t* i, std::uint32_t n)
+{
     i[0] = n;
     i[1] = n + 1;
     i[2] = n + 2;
@@ -88,20 +115,70 @@ inline void canvas::add_quad_indices()
     i[5] = n + 3;
 }
 
-inline void canvas::add_quad_uvs(float u_start, float v_start, float u_size, float v_size)
+inline void canvas::write_uvs(glm::vec2* uv, float u_start, float v_start, float u_size, float v_size)
 {
-    glm::vec2* uv = m_uvs.extend(4);
     uv[0] = {u_start, v_start};
     uv[1] = {u_start, v_start + v_size};
     uv[2] = {u_start + u_size, v_start + v_size};
     uv[3] = {u_start + u_size, v_start};
 }
 
-inline void canvas::add_quad_colors(const glm::vec4& color)
+inline void canvas::write_colors(engine::gfx::color32* out, const glm::vec4& color)
 {
+    std::uint32_t packed;
     const engine::gfx::color32 c = engine::gfx::color32::from(color);
-    engine::gfx::color32* out = m_colors.extend(4);
-    out[0] = out[1] = out[2] = out[3] = c;
+    std::memcpy(&packed, &c, sizeof packed);
+    const std::uint32_t four[4] = {packed, packed, packed, packed};
+    std::memcpy(out, four, sizeof four);
 }
+
+inline void canvas::render_quad(glm::vec2 position, glm::vec2 size, const texture_ref& texture, const glm::vec4& color,
+                                float z, float u_start, float v_start, float u_size, float v_size)
+{
+    const quad_room room = begin_quad(texture);
+    write_indices(room.indices, room.first);
+    const float left = position.x, bottom = position.y, right = position.x + size.x, top = position.y + size.y;
+    // Three 16-byte vectors built in registers (GCC and Clang vector extension): three wide stores
+    // instead of twelve narrow ones.
+    using float4 = float __attribute__((vector_size(16), aligned(4), may_alias));
+    auto* corners = reinterpret_cast<float4*>(room.positions);
+    corners[0] = float4{left, bottom, z, left};
+    corners[1] = float4{top, z, right, top};
+    corners[2] = float4{z, right, bottom, z};
+    write_uvs(room.uvs, u_start, v_start, u_size, v_size);
+    write_colors(room.colors, color);
+}
+
+inline void canvas::render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size,
+                                         const texture_ref& texture, const glm::vec4& color, float z, float u_start,
+                                         float v_start, float u_size, float v_size)
+{
+    const quad_room room = begin_quad(texture);
+    write_indices(room.indices, room.first);
+    const float length = glm::length(direction);
+    const glm::vec2 d = length <= 1e-5f ? glm::vec2(0) : direction / length;
+    const glm::vec2 p(d.y, -d.x);
+    const glm::vec2 across = p * (size.x * 0.5f), along = d * (size.y * 0.5f);
+    // Unit corners (0,0), (0,1), (1,1), (1,0): position + p (cx - 0.5) size.x + d (cy - 0.5) size.y.
+    glm::vec3* corner = room.positions;
+    corner[0] = glm::vec3(position - across - along, z);
+    corner[1] = glm::vec3(position - across + along, z);
+    corner[2] = glm::vec3(position + across + along, z);
+    corner[3] = glm::vec3(position + across - along, z);
+    write_uvs(room.uvs, u_start, v_start, u_size, v_size);
+    write_colors(room.colors, color);
+}
+
+inline void canvas::add_quad_indices()
+{
+    write_indices(m_indices.extend(6), static_cast<std::uint32_t>(m_positions.size()));
+}
+
+inline void canvas::add_quad_uvs(float u_start, float v_start, float u_size, float v_size)
+{
+    write_uvs(m_uvs.extend(4), u_start, v_start, u_size, v_size);
+}
+
+inline void canvas::add_quad_colors(const glm::vec4& color) { write_colors(m_colors.extend(4), color); }
 
 } // namespace endfall

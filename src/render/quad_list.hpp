@@ -1,6 +1,7 @@
 // The canvas's vertex and index lists: contiguous arrays of plain values that keep their capacity
-// when cleared and hand out room for a whole quad at once, so adding a quad is a few stores with
-// one capacity check (no per-element bounds or construction work, no allocation once grown).
+// when cleared and hand out room for a whole quad at once (no per-element bounds or construction
+// work, no allocation once grown). The canvas checks the room of all four lists once per quad and
+// then takes it with extend_within.
 #pragma once
 #include <algorithm>
 #include <cstring>
@@ -37,10 +38,18 @@ public:
         m_data = std::move(grown);
         m_capacity = capacity;
     }
-    // Room for `count` more values at the end (the list doubles when full); returns where they go.
+    bool fits(size_t count) const { return m_size + count <= m_capacity; }
+    // Doubles the capacity, or more when `count` more values need more.
+    void grow(size_t count) { reserve(std::max(m_size + count, m_capacity * 2)); }
+    // Room for `count` more values at the end (the list grows when full); returns where they go.
     T* extend(size_t count)
     {
-        if (m_size + count > m_capacity) reserve(std::max(m_size + count, m_capacity * 2));
+        if (!fits(count)) grow(count);
+        return extend_within(count);
+    }
+    // The same when fits(count) is known to hold.
+    T* extend_within(size_t count)
+    {
         T* at = m_data.get() + m_size;
         m_size += count;
         return at;

@@ -38,10 +38,11 @@ struct color32 {
     std::uint8_t b = 255;
     std::uint8_t a = 255;
 
+    // Without a branch per channel (min and max instructions); a NaN channel packs as 0.
     static color32 from(const glm::vec4& c)
     {
         auto byte = [](float v) {
-            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            return static_cast<std::uint8_t>(std::min(std::max(0.0f, v), 1.0f) * 255.0f + 0.5f);
         };
         return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     }
