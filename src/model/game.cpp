@@ -103,6 +103,19 @@ float game::dying_speed() const
     return m_scenario.difficulty[static_cast<std::size_t>(m_state.m_difficulty_level)].humanity.dying_speed;
 }
 
+namespace {
+
+// Adds `step` to a clock field through its double sum. A field that no longer holds the rounded sum
+// was set from outside (a loaded save, a test): the sum starts again from it.
+void accumulate(double& sum, float& field, double step)
+{
+    if (static_cast<float>(sum) != field) sum = field;
+    sum += step;
+    field = static_cast<float>(sum);
+}
+
+} // namespace
+
 game_state game::tick(float dt)
 {
     if (m_paused) return game_state::paused;
@@ -122,10 +135,10 @@ game_state game::tick(float dt)
         return game_state::win;
     }
     m_full_dead_speed = s.m_dead_speed;
-    s.m_time += d;
-    if (s.m_dead_speed > 0) s.m_escape_time += d;
+    accumulate(m_time_sum, s.m_time, d);
+    if (s.m_dead_speed > 0) accumulate(m_escape_time_sum, s.m_escape_time, d);
 
-    s.m_days += d * m_day_speed;
+    accumulate(m_days_sum, s.m_days, static_cast<double>(d) * m_day_speed);
     add_day_portion(d * m_day_speed);
 
     s.m_population -= calc_absolute_kill_speed(s.m_dead_speed, d);

@@ -117,6 +117,13 @@ public:
 
 private:
     float dying_speed() const;
+
+    // The running sums behind the save's float clock fields (game time, escape time, days): a float
+    // sum of 1/60 s steps drifts by a sixth past 100,000 s, so they add up in double and the fields
+    // get the rounded sum.
+    double m_time_sum = 0;
+    double m_escape_time_sum = 0;
+    double m_days_sum = 0;
 };
 
 } // namespace endfall

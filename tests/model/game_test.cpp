@@ -151,6 +151,30 @@ TEST(tick, escape_timer_runs_only_while_killing_and_escaped_people_count_per_tic
     EXPECT_EQ(g.tick(1), game_state::win) << "a win after the escape is still a win";
 }
 
+TEST(tick, the_clock_keeps_time_late_in_a_long_game)
+{
+    // 100 s of 1/60 s frames, from a save 300,000 s in (and in a fresh game for comparison):
+    // summed in float, each step there would round to 1/32 s and the clock would run 87 % fast.
+    struct row {
+        float start_time;
+        float start_days;
+    };
+    for (const row r : {row{0, 0}, row{300'000, 9'000'000}}) {
+        auto g = make_game();
+        auto& s = g.get_game_data();
+        s.m_time = r.start_time;
+        s.m_escape_time = r.start_time;
+        s.m_days = r.start_days;
+        g.m_winning_game_duration_sec = 1e9f;
+        g.add_disaster("D", 1e-9f);
+        for (int i = 0; i < 6000; ++i) g.tick(1.0f / 60);
+        SCOPED_TRACE(r.start_time);
+        EXPECT_NEAR(s.m_time, r.start_time + 100, 0.05);
+        EXPECT_NEAR(s.m_escape_time, r.start_time + 100, 0.05);
+        EXPECT_NEAR(s.m_days, r.start_days + 3000, 1.0);
+    }
+}
+
 TEST(tick, counters_at_the_top_of_their_range_stay_there)
 {
     // Values a very long game or a damaged save can hold; adding to them must not overflow.
