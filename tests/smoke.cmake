@@ -56,6 +56,12 @@ add_test(NAME smoke_damaged_start COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${CMAKE_CU
   -DGAME=${game} -P ${CMAKE_CURRENT_SOURCE_DIR}/damaged_start.cmake)
 set_tests_properties(smoke_damaged_start PROPERTIES LABELS smoke
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke_home/damaged_start;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# Under a file-size limit the game neither dies of SIGXFSZ nor loses its files, and it clears the
+# temporaries that saves killed midway left behind.
+add_test(NAME smoke_file_size_limit COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/file_size_limit_start.sh ${game}
+  ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/file_size_limit)
+set_tests_properties(smoke_file_size_limit PROPERTIES LABELS smoke
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 # A window template drawn alone through the offscreen GL backend, in both languages; bad names and
 # missing templates fail with a message.
 foreach(lang en ru)

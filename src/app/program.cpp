@@ -5,6 +5,7 @@
 #include "app/content_check.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
+#include "app/user_files.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
@@ -80,6 +81,7 @@ int run_game(const endfall::command_line& options)
     if (!engine::log::open_file(log_file.c_str()))
         engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
     if (!options.resources.empty()) engine::res::set_root(options.resources);
+    endfall::user_files::remove_leftover_temporaries();
 
     const std::uint64_t seed = options.seed.value_or(engine::device::clock_seed());
     engine::device::seed_shared_random(seed);
@@ -170,6 +172,7 @@ int run_simulate(const endfall::command_line& options)
 
 int main(int argc, char** argv)
 {
+    engine::host::ignore_file_size_signal();
     endfall::command_line options;
     try {
         options = endfall::parse_command_line(argc, argv);

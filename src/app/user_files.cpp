@@ -96,6 +96,17 @@ bool user_files::delete_saved_game(const std::filesystem::path& path)
     }
 }
 
+void user_files::remove_leftover_temporaries()
+{
+    for (const std::filesystem::path& path : {application_data_file_name(), game_data_file_name()}) {
+        const auto removed = engine::device::remove_leftover_temporaries(path);
+        if (removed.paths.empty()) continue;
+        engine::log::info("removed " + std::to_string(removed.paths.size()) + " temporary file" +
+                          (removed.paths.size() == 1 ? "" : "s") + " (" + std::to_string(removed.bytes) +
+                          " bytes) left beside " + path.string() + " by an interrupted save");
+    }
+}
+
 std::vector<user_files::moved_file> user_files::take_moved_files()
 {
     return std::exchange(moved_files(), {});

@@ -52,6 +52,10 @@ struct user_files {
     // Removes the saved play-through (after a win, or when progress is erased); false when it fails.
     static bool delete_saved_game(const std::filesystem::path& path);
 
+    // Removes what saves killed midway left beside the two files in the data directory (only the
+    // temporaries the atomic write names) and logs what went. For the start of a run, before any save.
+    static void remove_leftover_temporaries();
+
     // The files moved aside since the last call, for the start menu to tell the player once (the
     // texts "DAMAGED_PROGRESS_MOVED" and "DAMAGED_SAVE_MOVED", with {0} the new file name).
     static std::vector<moved_file> take_moved_files();

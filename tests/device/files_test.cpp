@@ -1,15 +1,15 @@
 // The atomic write: a write that fails part-way leaves the old file as it was and no temporary behind;
-// and setting aside a file that grew past its limit.
+// clearing the temporaries a killed write left; setting aside a file that grew past its limit.
 #include "engine/device/files.hpp"
+
+#include "support/file_size_limit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -46,26 +46,19 @@ TEST(write_file_atomic, full_disk_keeps_the_old_file_and_leaves_no_temporary)
     const std::string old_contents = "<game_data>old and precious</game_data>";
     engine::device::write_file_atomic(save, old_contents);
 
-    // The child may write at most 16 bytes per file, like a disk with no room left; root is bound
-    // by this limit too, unlike a read-only directory. Ignoring SIGXFSZ turns the kill into EFBIG.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16, 16};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    // The child may write at most 16 bytes per file, like a disk with no room left.
+    const auto child = test_support::run_with_file_size_limit(16, [&] {
         try {
             engine::device::write_file_atomic(save, std::string(100000, 'n'));
         } catch (const engine::device::file_error& error) {
-            const std::string text = error.what();
-            ::_exit(text.find("game_data.xml") != std::string::npos && text.find("File too large") != std::string::npos ? 0 : 3);
+            std::fputs(error.what(), stderr);
+            return 0;
         }
-        ::_exit(2); // the write claimed success
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the failed write was reported as success; 3: the error text names neither file nor cause";
+        return 2; // the write claimed success
+    });
+    EXPECT_EQ(child.exit_status, 0) << "2: the failed write was reported as success";
+    // The player knows the save, not the temporary it was being written to.
+    EXPECT_EQ(child.error_output, "cannot write " + save.string() + ": File too large");
     EXPECT_EQ(engine::device::read_file(save), old_contents);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"game_data.xml"});
     fs::remove_all(dir);
@@ -101,4 +94,43 @@ TEST(set_aside_if_larger, only_a_file_past_the_limit_moves_and_replaces_the_old_
     EXPECT_EQ(engine::device::read_file(dir / "endfall.log.old"), "12345");
     EXPECT_EQ(entries(dir), std::vector<std::string>{"endfall.log.old"});
     fs::remove_all(dir);
+}
+
+TEST(remove_leftover_temporaries, removes_only_what_a_killed_write_would_leave)
+{
+    const fs::path dir = fs::path(testing::TempDir()) / "endfall_files_leftovers";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "application_data.xml.Dir123");
+    const fs::path save = dir / "application_data.xml";
+    const fs::path outside = fs::path(testing::TempDir()) / "endfall_files_leftovers_target";
+    std::ofstream(outside) << "not ours";
+    const char* kept[] = {
+        "application_data.xml",                            // the save itself
+        "application_data.xml.damaged-20270102-063000",    // moved aside for the player
+        "application_data.xml.old",                        // too short for a temporary
+        "application_data.xml.aB3dE9x",                    // too long
+        "application_data.xml.ab-c_d",                     // not what mkostemp writes
+        "game_data.xml.Xy12Ab",                            // another file's: asked for separately
+        "xapplication_data.xml.Xy12Ab",
+    };
+    for (const char* name : kept) std::ofstream(dir / name) << "keep";
+    fs::create_symlink(outside, dir / "application_data.xml.LnK123");
+    std::ofstream(dir / "application_data.xml.nOEzbr") << "12345";
+    std::ofstream(dir / "application_data.xml.QQQQQQ") << "123";
+
+    const auto removed = engine::device::remove_leftover_temporaries(save);
+    std::vector<std::string> removed_names;
+    for (const fs::path& path : removed.paths) removed_names.push_back(path.filename().string());
+    std::sort(removed_names.begin(), removed_names.end());
+    EXPECT_EQ(removed_names, (std::vector<std::string>{"application_data.xml.QQQQQQ", "application_data.xml.nOEzbr"}));
+    EXPECT_EQ(removed.bytes, 8u);
+    std::vector<std::string> left(std::begin(kept), std::end(kept));
+    left.push_back("application_data.xml.Dir123");
+    left.push_back("application_data.xml.LnK123");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(entries(dir), left);
+    EXPECT_EQ(engine::device::read_file(outside), "not ours");
+    EXPECT_TRUE(engine::device::remove_leftover_temporaries(dir / "no_such_dir" / "x.xml").paths.empty());
+    fs::remove_all(dir);
+    fs::remove(outside);
 }

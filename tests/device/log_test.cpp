@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 TEST(log, file_gets_messages_at_or_above_threshold)
 {
@@ -47,4 +48,32 @@ TEST(log, file_is_not_handed_to_programs_the_game_starts)
     EXPECT_TRUE(::fcntl(found, F_GETFD) & FD_CLOEXEC);
     engine::log::close_file();
     fs::remove(path);
+}
+
+TEST(log, a_file_that_cannot_be_written_is_reported_once_with_the_reason)
+{
+    // stderr goes to a file for the test, so what the log says about its own file can be read back.
+    const std::string captured = testing::TempDir() + "endfall_log_stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int out = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    ::dup2(out, 2);
+    ::close(out);
+    // /dev/full opens but refuses every write with ENOSPC, like a disk with no room left.
+    const bool opened = engine::log::open_file("/dev/full");
+    engine::log::warning("first line");
+    engine::log::warning("second line");
+    engine::log::close_file();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+
+    ASSERT_TRUE(opened);
+    std::ifstream in(captured);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "warning: first line\n"
+                          "warning: cannot write the log file /dev/full: No space left on device; logging to stderr only\n"
+                          "warning: second line\n");
 }

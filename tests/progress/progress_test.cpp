@@ -16,9 +16,11 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/components.hpp"
 #include "model/scenario.hpp"
+#include "support/file_size_limit.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -391,18 +393,42 @@ TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
 {
     const auto path = m_dir / "application_data.xml";
     auto progress = application_data::fresh("nowadays", "en");
+    progress.rank_index = 3;
     ASSERT_TRUE(user_files::save_progress(path, progress));
-    progress.rank_index = 9;
-    // A target that cannot be written is reported, not thrown.
-    std::filesystem::create_directories(m_dir / "blocked" / "application_data.xml");
-    EXPECT_FALSE(user_files::save_progress(m_dir / "blocked" / "application_data.xml", progress));
-    EXPECT_FALSE(user_files::save_progress(m_dir / "no_such_dir" / "application_data.xml", progress));
-
     endfall::game_data state;
     state.m_scenario_name = "nowadays";
+    state.m_days = 12.5f;
     const auto game_path = m_dir / "game_data.xml";
     ASSERT_TRUE(user_files::save_game(game_path, state));
-    EXPECT_TRUE(user_files::load_saved_game(game_path, m_catalogue));
+
+    // The same two files saved again on a disk that has no room: both saves report failure...
+    const auto child = test_support::run_with_file_size_limit(64, [&] {
+        auto changed = progress;
+        changed.rank_index = 9;
+        auto later = state;
+        later.m_days = 40.0f;
+        const bool progress_saved = user_files::save_progress(path, changed);
+        const bool game_saved = user_files::save_game(game_path, later);
+        return progress_saved || game_saved ? 2 : 0;
+    });
+    EXPECT_EQ(child.exit_status, 0) << "a save past the disk's room claimed success\n" << child.error_output;
+    // ...naming the file the player knows and why...
+    EXPECT_NE(child.error_output.find("cannot save the progress: cannot write " + path.string() + ": File too large"),
+              std::string::npos) << child.error_output;
+    EXPECT_NE(child.error_output.find("cannot save the game: cannot write " + game_path.string() + ": File too large"),
+              std::string::npos) << child.error_output;
+    // ...and the old files read back as they were, with nothing left beside them.
+    const auto stored = user_files::load_progress(path);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->rank_index, 3);
+    const auto saved = user_files::load_saved_game(game_path, m_catalogue);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->m_days, 12.5f);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"application_data.xml", "game_data.xml"}));
+
     EXPECT_TRUE(user_files::delete_saved_game(game_path));
     EXPECT_FALSE(std::filesystem::exists(game_path));
     EXPECT_TRUE(user_files::delete_saved_game(game_path)) << "nothing to delete is no failure";

@@ -11,7 +11,8 @@ void set_threshold(level threshold);
 level threshold();
 
 // Also append every message to this file from now on (the directory must exist).
-// Returns false, and keeps logging to stderr, when the file cannot be opened.
+// Returns false, and keeps logging to stderr, when the file cannot be opened. A write to it that
+// fails (a full disk) is reported once on stderr with the reason and ends the logging to the file.
 bool open_file(const char* path);
 void close_file();
 

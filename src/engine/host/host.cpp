@@ -245,6 +245,8 @@ void catch_quit_signals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void request_quit() { s_quit = true; }
 bool quit_requested() { return s_quit; }
 

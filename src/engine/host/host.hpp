@@ -93,6 +93,10 @@ private:
 // first thing, so a signal during start-up is not lost either). After run the old handling is back.
 void catch_quit_signals();
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG from now on and takes the usual
+// "cannot save" path, instead of SIGXFSZ ending the process. The program's first line.
+void ignore_file_size_signal();
+
 // Ends the loop before the next frame begins, through the quit path.
 void request_quit();
 bool quit_requested();
