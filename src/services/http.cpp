@@ -1,4 +1,5 @@
-// libcurl easy requests with a size cap, a timeout and a cancel flag polled by the progress callback.
+// libcurl requests with a size cap and a timeout, each driven through its own multi handle so that a
+// cancel wakes it from its wait on the sockets.
 #include "services/http.hpp"
 
 #include <curl/curl.h>
@@ -13,8 +14,8 @@ namespace {
 struct transfer {
     std::string body;
     std::size_t max_bytes = 0;
+    bool drop_excess = false; // keep the first max_bytes and read on, instead of failing
     bool too_large = false;
-    const std::atomic<bool>* cancel = nullptr;
 };
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
@@ -22,6 +23,10 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     auto& t = *static_cast<transfer*>(user);
     const std::size_t n = size * count;
     if (t.body.size() + n > t.max_bytes) {
+        if (t.drop_excess) {
+            t.body.append(data, t.max_bytes - t.body.size());
+            return n;
+        }
         t.too_large = true;
         return 0; // aborts the transfer
     }
@@ -29,9 +34,37 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Runs the easy handle to its end inside a multi handle, which `cancel` can wake. The code of the
+// finished transfer, or CURLE_ABORTED_BY_CALLBACK when cancelled.
+CURLcode run(CURL* curl, cancellation& cancel)
 {
-    return static_cast<transfer*>(user)->cancel->load() ? 1 : 0;
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    if (cancel.enter(multi)) {
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_RECV_ERROR;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+                    if (message->msg == CURLMSG_DONE) code = message->data.result;
+                break;
+            }
+            if (cancel.cancelled()) break;
+            // curl shortens the wait to its own timers (the request's timeout among them).
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            if (cancel.cancelled()) break;
+        }
+        cancel.leave(multi);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 bool starts_with_nocase(std::string_view text, std::string_view prefix)
@@ -41,7 +74,7 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-result perform(CURL* curl, transfer& t)
+result perform(CURL* curl, transfer& t, cancellation& cancel)
 {
     result r;
     char error[CURL_ERROR_SIZE] = {};
@@ -53,11 +86,8 @@ result perform(CURL* curl, transfer& t)
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.max_bytes));
-    const CURLcode code = curl_easy_perform(curl);
+    if (!t.drop_excess) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.max_bytes));
+    const CURLcode code = run(curl, cancel);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(t.max_bytes) + " bytes";
@@ -90,6 +120,28 @@ curl_handle make_handle(const std::string& url, double timeout_seconds)
 
 } // namespace
 
+void cancellation::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard lock(m_mutex);
+    for (void* transfer : m_transfers) curl_multi_wakeup(static_cast<CURLM*>(transfer));
+}
+
+bool cancellation::enter(void* transfer)
+{
+    std::lock_guard lock(m_mutex);
+    // Checked under the lock: a cancel either sees this transfer or is seen by it.
+    if (m_cancelled) return false;
+    m_transfers.push_back(transfer);
+    return true;
+}
+
+void cancellation::leave(void* transfer)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase(m_transfers, transfer);
+}
+
 bool is_web_address(std::string_view url)
 {
     for (std::string_view scheme : {"http://", "https://"})
@@ -103,7 +155,7 @@ bool global_init()
     return s_ok;
 }
 
-result get(const std::string& url, double timeout_seconds, std::size_t max_bytes, const std::atomic<bool>& cancel)
+result get(const std::string& url, double timeout_seconds, std::size_t max_bytes, cancellation& cancel)
 {
     if (!is_web_address(url)) return result{false, 0, {}, "not an http or https address"};
     if (!global_init()) return result{false, 0, {}, "libcurl could not start"};
@@ -111,12 +163,11 @@ result get(const std::string& url, double timeout_seconds, std::size_t max_bytes
     if (!curl) return result{false, 0, {}, "libcurl could not start a request"};
     transfer t;
     t.max_bytes = max_bytes;
-    t.cancel = &cancel;
-    return perform(curl.get(), t);
+    return perform(curl.get(), t, cancel);
 }
 
 result post(const std::string& url, std::string_view body, std::string_view content_type, double timeout_seconds,
-            const std::atomic<bool>& cancel)
+            cancellation& cancel)
 {
     if (!is_web_address(url)) return result{false, 0, {}, "not an http or https address"};
     if (!global_init()) return result{false, 0, {}, "libcurl could not start"};
@@ -128,9 +179,10 @@ result post(const std::string& url, std::string_view body, std::string_view cont
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
     transfer t;
-    t.max_bytes = 1 << 16; // the answer to a post is not used
-    t.cancel = &cancel;
-    result r = perform(curl.get(), t);
+    // The answer to a post is not used: a long one is no reason to post the same batch again.
+    t.max_bytes = 1 << 16;
+    t.drop_excess = true;
+    result r = perform(curl.get(), t, cancel);
     curl_slist_free_all(headers);
     return r;
 }

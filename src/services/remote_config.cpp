@@ -22,7 +22,7 @@ remote_config::values s_defaults;
 remote_config::values s_active;
 std::optional<remote_config::values> s_fetched; // a fetched document not yet activated
 std::vector<std::thread> s_fetches;
-std::atomic<bool> s_cancel = false;
+http::cancellation s_cancel;
 
 // The values of `document` that may replace a default; everything else is reported and left out.
 remote_config::values accept(const nlohmann::json& document, const remote_config::values& defaults)
@@ -140,9 +140,9 @@ void remote_config::shut_down()
         std::lock_guard lock(s_mutex);
         fetches.swap(s_fetches);
     }
-    s_cancel = true;
+    s_cancel.cancel();
     for (std::thread& t : fetches) t.join();
-    s_cancel = false;
+    s_cancel.reset();
     std::lock_guard lock(s_mutex);
     s_defaults.clear();
     s_active.clear();

@@ -10,14 +10,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace endfall {
 namespace {
@@ -66,10 +71,10 @@ public:
             std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        m_cancel = true;
+        m_cancel.cancel();
         m_wake.notify_all();
         m_thread.join();
-        if (m_file) std::fclose(m_file);
+        if (m_file >= 0) ::close(m_file);
     }
 
     void push(std::string line)
@@ -138,34 +143,68 @@ private:
         }
     }
 
+    // Every write ends on a line break: a batch that cannot be written whole is cut off again, and
+    // a line torn by a crash is cut off at the next open, so every line of the file parses.
     void write(const std::deque<std::string>& lines)
     {
         if (lines.empty() || m_path.empty()) return;
-        if (!m_file && !m_file_failed) {
-            std::error_code ignored;
-            std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
-            // Only here, before the worker first opens the file, so every line of this open goes to one file.
-            engine::device::set_aside_if_larger(m_path, max_file_bytes);
-            m_file = std::fopen(m_path.c_str(), "a");
-            if (!m_file) fail_file("cannot open");
-        }
-        if (!m_file) return;
-        for (const std::string& line : lines) {
-            if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() || std::fputc('\n', m_file) == EOF) {
-                fail_file("cannot write");
+        if (m_file < 0 && !m_file_failed) open_file();
+        if (m_file < 0) return;
+        std::string batch;
+        for (const std::string& line : lines) batch.append(line).push_back('\n');
+        for (std::string_view rest = batch; !rest.empty();) {
+            const ssize_t written = ::write(m_file, rest.data(), rest.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                const int error = errno;
+                // Back to the last whole line; should that fail too, the next open cuts the torn one.
+                const bool cut = ::ftruncate(m_file, m_size) == 0;
+                fail_file(cut ? "cannot write" : "cannot write or cut back", error);
                 return;
             }
+            rest.remove_prefix(std::size_t(written));
         }
-        if (std::fflush(m_file) != 0) fail_file("cannot write");
+        m_size += off_t(batch.size());
+    }
+
+    void open_file()
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ignored);
+        // Only here, before the worker first opens the file, so every line of this open goes to one file.
+        engine::device::set_aside_if_larger(m_path, max_file_bytes);
+        m_file = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (m_file < 0) return fail_file("cannot open", errno);
+        const off_t whole = complete_lines_size();
+        if (whole < 0 || ::ftruncate(m_file, whole) != 0) return fail_file("cannot repair", errno);
+        m_size = whole;
+    }
+
+    // The size of the file up to and with its last line break: where a torn line starts.
+    off_t complete_lines_size()
+    {
+        off_t end = ::lseek(m_file, 0, SEEK_END);
+        char buffer[4096];
+        while (end > 0) {
+            const off_t start = std::max<off_t>(0, end - off_t(sizeof buffer));
+            const ssize_t got = ::pread(m_file, buffer, std::size_t(end - start), start);
+            if (got != end - start) return -1;
+            for (ssize_t i = got; i > 0; --i)
+                if (buffer[i - 1] == '\n') return start + i;
+            end = start;
+        }
+        return 0;
     }
 
     // A full disk or an unwritable directory costs the file, never the game: one warning, then silence.
-    void fail_file(const char* what)
+    void fail_file(const char* what, int error)
     {
-        if (!m_file_failed) engine::log::warning(std::string("analytics: ") + what + " " + m_path + "; events are no longer written");
+        if (!m_file_failed)
+            engine::log::warning(std::string("analytics: ") + what + " " + m_path + " (" + std::strerror(error) +
+                                 "); events are no longer written");
         m_file_failed = true;
-        if (m_file) std::fclose(m_file);
-        m_file = nullptr;
+        if (m_file >= 0) ::close(m_file);
+        m_file = -1;
     }
 
     void keep_for_upload(std::deque<std::string> lines)
@@ -192,7 +231,7 @@ private:
     {
         if (!flushing && clock::now() < m_retry_at) return;
         const auto batch = std::size_t(m_settings.analytics_batch_size);
-        while (!m_unsent.empty() && !m_cancel) {
+        while (!m_unsent.empty() && !m_cancel.cancelled()) {
             const std::size_t n = std::min(batch, m_unsent.size());
             std::string body;
             for (std::size_t i = 0; i < n; ++i) body += m_unsent[i] + "\n";
@@ -214,7 +253,8 @@ private:
     const service_settings m_settings;
     const std::string m_session;
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    int m_file = -1;
+    off_t m_size = 0; // of the file's complete lines
     bool m_file_failed = false;
 
     std::mutex m_mutex;
@@ -222,7 +262,7 @@ private:
     std::deque<std::string> m_queue;         // guarded: recorded, not yet taken by the worker
     std::uint64_t m_recorded = 0, m_settled = 0, m_flush_target = 0, m_dropped = 0, m_upload_dropped = 0;
     bool m_stopping = false;
-    std::atomic<bool> m_cancel = false;
+    http::cancellation m_cancel;
 
     // The worker's own: lines written but not yet posted.
     std::deque<std::string> m_unsent;

@@ -12,6 +12,7 @@
 #include "services/service_events.hpp"
 #include "services/services.hpp"
 #include "services/social_app_events.hpp"
+#include "support/file_size_limit.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -320,6 +321,46 @@ TEST_F(service_record, an_unwritable_data_directory_costs_one_warning)
     EXPECT_EQ(log.count("warning: analytics: cannot open"), 1u) << log.text();
 }
 
+TEST_F(service_record, a_line_torn_by_a_crash_is_cut_before_the_next_run_appends)
+{
+    const std::string whole = R"({"time":"2027-01-02T06:00:00.000Z","service":"analytics","event":"lose"})";
+    for (const std::string& torn : {std::string("{\"time\":\"2027-01-0"), std::string("{")}) {
+        m_data.write("analytics.jsonl", whole + "\n" + torn);
+        service_events::open(m_settings);
+        analytics::initialize("SoftLaunch", 5, 420);
+        const std::vector<json> written = lines(); // each line parses, or this throws
+        ASSERT_EQ(written.size(), 2u) << file_text();
+        EXPECT_EQ(written[0]["event"], "lose");
+        EXPECT_EQ(written[1]["event"], "session_start");
+        service_events::close();
+    }
+    // A file of one torn line is emptied, not kept whole.
+    m_data.write("analytics.jsonl", "{\"time\"");
+    service_events::open(m_settings);
+    analytics::initialize("SoftLaunch", 5, 420);
+    EXPECT_EQ(lines().size(), 1u) << file_text();
+}
+
+TEST_F(service_record, a_write_that_fails_halfway_is_cut_back_to_the_last_whole_line)
+{
+    const std::string before = R"({"time":"2027-01-02T06:00:00.000Z","service":"analytics","event":"lose"})" "\n";
+    m_data.write("analytics.jsonl", before);
+    // Room for a part of the first new line only, as on a disk that fills up during the write.
+    const auto child = test_support::run_with_file_size_limit(before.size() + 40, [&] {
+        service_events::open(m_settings);
+        analytics::initialize("SoftLaunch", 5, 420);
+        for (int i = 0; i < 3; ++i) analytics::log_event("lose");
+        service_events::close();
+        return 0;
+    });
+    EXPECT_EQ(child.exit_status, 0) << child.error_output;
+    EXPECT_NE(child.error_output.find("analytics: cannot write " + (m_data.path() / "analytics.jsonl").string() +
+                                      " (File too large); events are no longer written"),
+              std::string::npos)
+        << child.error_output;
+    EXPECT_EQ(file_text(), before);
+}
+
 TEST_F(service_record, the_start_order_and_the_remote_lock_from_the_environment)
 {
     test_http::loopback_server server;
@@ -397,16 +438,48 @@ TEST_F(uploads, quitting_cancels_an_upload_that_hangs)
     m_server.hold();
     m_settings.analytics_url = m_server.url("/collect");
     m_settings.analytics_batch_size = 1;
-    service_events::open(m_settings);
-    analytics::initialize("SoftLaunch", 5, 420);
-    ASSERT_TRUE(m_server.wait_for_requests(1));
-    analytics::log_event("lose");
-    service_events::close(); // returns although the server never answers
-    EXPECT_FALSE(service_events::is_open());
+    // Closing wakes the transfer at once: a thread switch and one short file write, well under a
+    // millisecond here even under the sanitizers. A cancel seen only when libcurl next calls back
+    // waited about 200 ms per quit in this state (and up to a second while connecting). Five quits
+    // in a row sum the waits, so one stalled thread switch cannot decide it: the old code needs about
+    // a second for them, and the new one would have to lose 100 ms to the scheduler on every quit of
+    // a loaded two-core machine to reach the bound of half a second.
+    constexpr int quits = 5;
+    std::chrono::steady_clock::duration waited{};
+    for (int i = 0; i < quits; ++i) {
+        service_events::open(m_settings);
+        analytics::initialize("SoftLaunch", 5, 420);
+        ASSERT_TRUE(m_server.wait_for_requests(std::size_t(i + 1)));
+        analytics::log_event("lose");
+        const auto start = std::chrono::steady_clock::now();
+        service_events::close(); // returns although the server never answers
+        waited += std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(service_events::is_open());
+    }
+    EXPECT_LT(waited, std::chrono::milliseconds(500))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms for " << quits << " quits";
     std::ifstream in(m_data.path() / "analytics.jsonl");
     std::size_t count = 0;
     for (std::string line; std::getline(in, line);) ++count;
-    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(count, 2u * quits) << "every event recorded before quitting is in the file";
+}
+
+TEST_F(uploads, a_long_answer_to_an_upload_is_no_failure)
+{
+    test_clips::captured_log log;
+    m_settings.analytics_url = m_server.url("/collect");
+    m_settings.analytics_batch_size = 1;
+    m_server.answer(200, std::string(300000, 'x'), "text/plain"); // far past the 64 KiB kept of an answer
+    service_events::open(m_settings);
+    analytics::initialize("SoftLaunch", 5, 420);
+    service_events::flush();
+    analytics::log_event("lose");
+    service_events::flush();
+    // Each batch went once: the queue moved on instead of posting the first one again and again.
+    std::vector<std::string> events;
+    for (const test_http::request& r : m_server.requests()) events.push_back(json::parse(r.body)["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"session_start", "lose"}));
+    EXPECT_EQ(log.count("upload failed"), 0u) << log.text();
 }
 
 TEST_F(uploads, an_address_that_is_not_the_web_is_refused)
