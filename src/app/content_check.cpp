@@ -82,7 +82,7 @@ constexpr const char* code_keys[] = {
 // Texts used as formats with one argument.
 constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED"};
 constexpr int rank_count = 11;
-constexpr int news_per_level = 12;
+constexpr int news_per_level = 20;
 
 struct table_row {
     std::string english;
