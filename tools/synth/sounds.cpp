@@ -104,6 +104,26 @@ buffer finish(buffer b, float room, float wet, float peak_db, float longest = 4.
     return b;
 }
 
+// A phone's speaker plays next to nothing below about 250 Hz, and what little it plays there is
+// distortion: music and backgrounds, which play for minutes, are cut below `hz` (24 dB per
+// octave) so that their weight sits where it will be heard. A periodic sound is filtered over two
+// periods and the second kept, so that it still loops without a seam.
+void for_small_speakers(buffer& b, float hz, bool periodic) {
+    const int n = b.frames();
+    buffer work(periodic ? 2 * n : n);
+    work.add(0, b);
+    if (periodic) work.add(n, b);
+    for (std::vector<float>* channel : {&work.l, &work.r}) {
+        svf first(svf::high), second(svf::high);
+        for (float& x : *channel) x = second.next(first.next(x, hz), hz);
+    }
+    const int from = periodic ? n : 0;
+    for (int i = 0; i < n; ++i) {
+        b.l[i] = work.l[from + i];
+        b.r[i] = work.r[from + i];
+    }
+}
+
 // ---- Effects of the sound table ----
 
 buffer button_click() {
@@ -275,33 +295,84 @@ signal layer(int kind, std::uint64_t seed, float len) {
     }
 }
 
+// Each branch closes with its own gesture, so that a player who finishes two branches hears two
+// different things: a slow toll, a rising arpeggio, hammered stabs, a falling line, one bright
+// strike, a call and its answer. The scenario gives the voice (brass; choir and bells; glass and
+// lead; strings and war drums), its own pace and its own key, so no two of the 24 are alike.
 buffer branch_sound(int scenario, int branch) {
     buffer b;
-    static const float roots[] = {45, 41, 38, 48, 40, 43}; // A, F, D, C, E, G
-    const float root = roots[branch];
-    const bool major = branch == 4; // the E chord pulls home
+    static const float roots[] = {57, 53, 50, 60, 52, 55};      // A, F, D, C, E, G
+    static const float keys[] = {0, -2, 3, -5};                 // each scenario in its own key
+    static const float paces[] = {1.0f, 1.3f, 0.8f, 1.15f};     // and at its own pace
+    const float root = roots[branch] + keys[scenario];
+    const float pace = paces[scenario];
+    const bool major = branch == 4 || branch == 5;
     const std::vector<float> chord{root, root + (major ? 4.f : 3.f), root + 7, root + 12};
     const std::uint64_t seed = 200 + 10 * static_cast<std::uint64_t>(scenario) + branch;
-    b.add(0, boom(n(30, 0.1f, 0.8f, seed)), 0.22f);
-    for (size_t k = 0; k < chord.size(); ++k) {
-        const float pan = -0.45f + 0.3f * static_cast<float>(k);
-        const float m = chord[k] + 12;
+    auto voice = [&](float start, float midi, float hold, float velocity, float pan) {
+        const int when = at(start * pace);
         switch (scenario) {
-        case 0: b.add(0, brass(n(m, 1.0f, 0.85f)), 0.3f, pan); break;
-        case 1: b.add(0, choir(n(m, 1.3f, 0.8f, seed + k)), 0.4f, pan);
-                b.add(at(0.02f), bell(n(m + 12, 0.3f, 0.4f)), 0.1f, -pan); break;
-        case 2: b.add(at(0.04f * k), glass(n(m + 12, 0.8f, 0.8f)), 0.35f, pan);
-                b.add(0, lead(n(m, 0.9f, 0.6f)), 0.12f, -pan); break;
-        default: b.add(0, strings(n(m, 1.1f, 0.85f)), 0.35f, pan); break;
+        case 0: b.add(when, brass(n(midi, hold, velocity)), 0.3f, pan); break;
+        case 1: b.add(when, choir(n(midi, hold * 1.2f, velocity, seed + static_cast<std::uint64_t>(midi))), 0.4f, pan);
+                b.add(when, bell(n(midi + 12, 0.2f, 0.4f * velocity)), 0.1f, -pan); break;
+        case 2: b.add(when, glass(n(midi + 12, hold, velocity)), 0.35f, pan);
+                b.add(when, lead(n(midi, hold, 0.6f * velocity)), 0.12f, -pan); break;
+        default: b.add(when, strings(n(midi, hold, velocity)), 0.35f, pan); break;
         }
+    };
+    auto whole_chord = [&](float start, float hold, float velocity, float shift = 0) {
+        for (size_t k = 0; k < chord.size(); ++k) voice(start, chord[k] + shift, hold, velocity, -0.45f + 0.3f * static_cast<float>(k));
+    };
+    auto toll = [&](float start, float midi) { b.add(at(start * pace), bell(n(midi, 0.3f, 0.45f)), 0.22f, 0.3f); };
+    float length = 0; // of the gesture, before the room
+    switch (branch) {
+    case 0: // a slow swell and a toll falling a fifth
+        b.add(0, boom(n(33, 0.1f, 0.6f, seed)), 0.12f);
+        whole_chord(0, 1.6f, 0.8f);
+        toll(0.5f, root + 19);
+        toll(1.1f, root + 12);
+        length = 2.6f;
+        break;
+    case 1: // the chord climbs note by note and holds at the top
+        for (size_t k = 0; k < chord.size(); ++k) voice(0.12f * static_cast<float>(k), chord[k], 0.9f, 0.75f, -0.6f + 0.4f * static_cast<float>(k));
+        voice(0.5f, root + 19, 0.9f, 0.8f, 0.5f);
+        length = 1.9f;
+        break;
+    case 2: // three hammered stabs, then the chord rings
+        for (int k = 0; k < 3; ++k) {
+            whole_chord(0.28f * static_cast<float>(k), 0.14f, k == 2 ? 0.95f : 0.7f);
+            b.add(at(0.28f * static_cast<float>(k) * pace), boom(n(36, 0.05f, 0.5f, seed + 3 + k)), 0.08f);
+        }
+        whole_chord(0.84f, 0.9f, 0.8f);
+        length = 2.3f;
+        break;
+    case 3: { // a line falls to the root over the held chord
+        whole_chord(0, 1.4f, 0.55f, -12);
+        const float line[] = {root + 12, root + 10, root + 7, root + 3, root};
+        for (int k = 0; k < 5; ++k) voice(0.22f * static_cast<float>(k), line[k] + 12, k == 4 ? 0.8f : 0.18f, 0.8f, 0.35f);
+        length = 2.4f;
+        break;
     }
-    if (scenario == 3)
-        for (int k = 0; k < 3; ++k) b.add(at(0.14f * k), tom(n(root - 12 + 5 * k, 0.1f, 0.8f, seed + 7 + k)), 0.35f);
-    // The high voice: the root falling a fifth, a toll for the fallen branch.
-    b.add(at(0.35f), bell(n(root + 31, 0.2f, 0.45f)), 0.22f, 0.35f);
-    b.add(at(0.7f), bell(n(root + 24, 0.4f, 0.45f)), 0.22f, -0.35f);
-    b.add(0, layer(branch, seed + 50, 2.0f), branch == 0 ? 0.08f : 0.3f);
-    return finish(b, 0.7f, 0.22f, -3);
+    case 4: // one bright strike with a shimmer above it
+        whole_chord(0, 0.35f, 1.0f);
+        for (int k = 0; k < 6; ++k)
+            b.add(at((0.05f + 0.045f * static_cast<float>(k)) * pace), glass(n(chord[static_cast<size_t>(k) % 4] + 24, 0.03f, 0.5f)), 0.2f,
+                  0.6f - 0.24f * static_cast<float>(k));
+        length = 1.3f;
+        break;
+    default: // a call, its answer a fourth up, and home
+        whole_chord(0, 0.35f, 0.8f);
+        whole_chord(0.5f, 0.35f, 0.8f, 5);
+        whole_chord(1.0f, 0.9f, 0.9f);
+        toll(1.0f, root + 24);
+        length = 2.1f;
+        break;
+    }
+    if (scenario == 3) // the war drums of the past
+        for (int k = 0; k < 3; ++k) b.add(at(0.14f * static_cast<float>(k) * pace), tom(n(root + 5 * k, 0.1f, 0.8f, seed + 7 + k)), 0.2f);
+    b.add(0, layer(branch, seed + 50, length * pace), branch == 0 ? 0.05f : 0.22f);
+    for_small_speakers(b, 110, false);
+    return finish(b, 0.5f + 0.1f * static_cast<float>(scenario), 0.2f, -3, std::min(4.5f, length * pace + 1.4f));
 }
 
 buffer shield_sound() {
@@ -343,13 +414,15 @@ buffer ambience(int scenario, int index) {
         for (int k = 0; k < 2; ++k)
             b.add(at(0.6f + 1.3f * k), tone(4.2f, wave::triangle,
                                             [k](float t) { return (700 + 220 * std::sin(two_pi * 0.5f * t)) * (1 - 0.04f * t) - 60 * k; },
-                                            swell(1.2f, 4.2f, 1.8f)), 0.05f, k ? 0.7f : -0.5f);
-        b.add(0, rumble(len, seed, 200, swell(2, len, 2)), 0.35f);
+                                            swell(1.2f, 4.2f, 1.8f)), 0.1f, k ? 0.7f : -0.5f);
+        b.add(0, rumble(len, seed, 200, swell(2, len, 2)), 0.2f);
         break;
     case 1: // thunder
-        b.add(at(0.3f), noise(0.15f, seed, svf::low, constant(2500), 0.7f, decay(0.002f, 0.05f)), 0.4f);
-        b.add(at(0.3f), rumble(5.2f, seed + 3, 260, [](float t) { return hit(t, 0.05f, 0.9f) * (0.7f + 0.3f * std::sin(9 * t)); }), 1.0f, -0.2f);
-        b.add(at(1.4f), rumble(4.0f, seed + 4, 160, decay(0.3f, 1.1f)), 0.8f, 0.3f);
+        b.add(at(0.3f), noise(0.15f, seed, svf::low, constant(2500), 0.7f, decay(0.002f, 0.05f)), 0.7f);
+        b.add(at(0.3f), rumble(5.2f, seed + 3, 260, [](float t) { return hit(t, 0.05f, 0.9f) * (0.7f + 0.3f * std::sin(9 * t)); }), 0.6f, -0.2f);
+        b.add(at(0.32f), noise(4.5f, seed + 5, svf::band, glide(900, 350, 3.f), 0.9f,
+                               [](float t) { return hit(t, 0.03f, 0.7f) * (0.6f + 0.4f * std::sin(7 * t)); }), 0.8f, 0.1f);
+        b.add(at(1.4f), rumble(4.0f, seed + 4, 160, decay(0.3f, 1.1f)), 0.45f, 0.3f);
         break;
     case 2: // a radio between stations
         for (int k = 0; k < 7; ++k) {
@@ -400,6 +473,8 @@ buffer ambience(int scenario, int index) {
         for (int k = 0; k < 6; ++k) {
             b.add(at(0.5f + 0.85f * k), tom(n(30, 0.1f, 0.9f, seed + k)), 0.6f);
             b.add(at(0.5f + 0.85f * k + 0.22f), tom(n(29, 0.1f, 0.6f, seed + 10 + k)), 0.5f);
+            b.add(at(0.5f + 0.85f * k), noise(0.12f, seed + 20 + k, svf::band, constant(420), 1.6f, decay(0.002f, 0.035f)), 0.9f);
+            b.add(at(0.5f + 0.85f * k + 0.22f), noise(0.12f, seed + 30 + k, svf::band, constant(380), 1.6f, decay(0.002f, 0.03f)), 0.6f);
         }
         break;
     case 11: // a chant far away
@@ -436,7 +511,7 @@ buffer ambience(int scenario, int index) {
             break;
         default: // a swarm of drones
             for (int k = 0; k < 5; ++k)
-                b.add(0, tone(len, wave::square, [k](float t) { return 180 + 13 * k + 6 * std::sin((1.1f + 0.3f * k) * t); },
+                b.add(0, tone(len, wave::square, [k](float t) { return 360 + 26 * k + 12 * std::sin((1.1f + 0.3f * k) * t); },
                               [k](float t) { return swell(2, 6, 2)(t) * (0.6f + 0.4f * std::sin((17 + 3 * k) * t)); }), 0.02f, -0.8f + 0.4f * k);
             break;
         }
@@ -446,10 +521,14 @@ buffer ambience(int scenario, int index) {
         case 1: wind(300, 2.5f, 0.5f); break;
         case 2: // fire
             b.add(0, crackle(len, seed, 60, 1800, swell(1, len, 2)), 0.7f);
-            b.add(0, rumble(len, seed + 1, 300, swell(1.5f, len, 2)), 0.4f);
+            b.add(0, rumble(len, seed + 1, 300, swell(1.5f, len, 2)), 0.2f);
             break;
         case 3: // war drums beyond the hills
-            for (int k = 0; k < 10; ++k) b.add(at(0.3f + 0.5f * k), tom(n(k % 4 == 0 ? 38 : 43, 0.1f, k % 4 == 0 ? 1.f : 0.6f, seed + k)), 0.7f, -0.2f);
+            for (int k = 0; k < 10; ++k) {
+                const float strength = k % 4 == 0 ? 1.f : 0.6f;
+                b.add(at(0.3f + 0.5f * k), tom(n(k % 4 == 0 ? 38 : 43, 0.1f, strength, seed + k)), 0.5f, -0.2f);
+                b.add(at(0.3f + 0.5f * k), noise(0.1f, seed + 20 + k, svf::band, constant(900), 1.4f, decay(0.001f, 0.025f)), 1.0f * strength, -0.2f);
+            }
             break;
         case 4: // monks chant
             for (int k = 0; k < 4; ++k)
@@ -466,6 +545,7 @@ buffer ambience(int scenario, int index) {
     buffer out = b;
     reverb(out, 0.9f, 0.6f, 0.3f);
     dc_block(out);
+    for_small_speakers(out, 180, false);
     trim(out, -60, 8.f);
     fade_edges(out, 0.05f, 0.8f);
     normalise(out, db(-10));
@@ -487,6 +567,7 @@ buffer music(const std::string& file, std::uint64_t seed) {
         dc_block(twice);
         for (int i = 0; i < n; ++i) { b.l[i] = twice.l[n + i]; b.r[i] = twice.r[n + i]; }
     }
+    for_small_speakers(b, 150, true);
     // Music sits under the effects: a loudness of -20 dBFS RMS, peaks rounded off below -1 dBFS.
     double sum = 0;
     for (int i = 0; i < b.frames(); ++i) sum += b.l[i] * b.l[i] + b.r[i] * b.r[i];

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "synth/audio_io.hpp"
 #include "synth/score.hpp"
@@ -146,6 +148,56 @@ TEST(Catalogue, EffectsStartAndEndInSilenceWithoutClipping) {
         EXPECT_LT(m.tail_db, -40.f) << s.path << " stops with a click";
         EXPECT_LT(m.seconds, 6.f) << s.path;
         EXPECT_LT(m.dc_db, -50.f) << s.path << " carries a DC offset";
+    }
+}
+
+// The loudness of a sound in 50 ms frames over its first 4.5 s, its loudest frame 1.
+std::vector<float> envelope(const synth::buffer& b) {
+    const int frame = synth::samples(0.05f);
+    std::vector<float> e(90, 0.f);
+    for (size_t k = 0; k < e.size(); ++k) {
+        double sum = 0;
+        for (int i = static_cast<int>(k) * frame; i < std::min(b.frames(), static_cast<int>(k + 1) * frame); ++i)
+            sum += b.l[i] * b.l[i] + b.r[i] * b.r[i];
+        e[k] = static_cast<float>(std::sqrt(sum / frame));
+    }
+    const float top = *std::max_element(e.begin(), e.end());
+    for (float& x : e) x /= std::max(top, 1e-9f);
+    return e;
+}
+
+TEST(Catalogue, EveryBranchClosesWithASoundOfItsOwnShapeOrLength) {
+    struct sting {
+        std::string path;
+        float seconds;
+        std::vector<float> shape;
+    };
+    std::vector<sting> stings;
+    for (const auto& s : synth::catalogue(ENDFALL_SYNTH_SCORES))
+        if (s.path.rfind("sounds/scenario/T", 0) == 0) {
+            const synth::buffer b = s.make();
+            stings.push_back({s.path, static_cast<float>(b.frames()) / synth::rate, envelope(b)});
+        }
+    ASSERT_EQ(stings.size(), 24u);
+    // Two stings are alike when they last about as long and rise and fall the same way.
+    for (size_t a = 0; a < stings.size(); ++a)
+        for (size_t b = a + 1; b < stings.size(); ++b) {
+            float distance = 0;
+            for (size_t k = 0; k < stings[a].shape.size(); ++k) distance += std::fabs(stings[a].shape[k] - stings[b].shape[k]);
+            distance /= static_cast<float>(stings[a].shape.size());
+            const float longer = std::fabs(stings[a].seconds - stings[b].seconds);
+            EXPECT_TRUE(longer >= 0.15f || distance >= 0.05f)
+                << stings[a].path << " and " << stings[b].path << " sound alike: " << longer << " s apart, shapes " << distance << " apart";
+        }
+}
+
+TEST(Catalogue, MusicAndBackgroundsKeepTheirWeightWhereAPhoneSpeakerPlays) {
+    // A phone's speaker plays little below 250 Hz; what plays for minutes must not live there.
+    for (const auto& s : synth::catalogue(ENDFALL_SYNTH_SCORES)) {
+        if (!s.loop && s.path.find("background") == std::string::npos) continue;
+        const auto m = synth::measure(s.make());
+        EXPECT_LE(m.low, 0.40f) << s.path << ": " << m.low * 100 << " % of its energy below 250 Hz";
+        EXPECT_GE(m.mid, 0.40f) << s.path << ": its middle carries only " << m.mid * 100 << " %";
     }
 }
 
