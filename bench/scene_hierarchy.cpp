@@ -2,12 +2,9 @@
 // behaviour holding handles), finding children one path step at a time, the per-frame update pass
 // over 1,000 behaviours, routines resumed every frame, and reading the game's scene file with every
 // window template (what the game does once at start; resources from $ENDFALL_RESOURCES or ./resources).
-#include "core/localized_text_helper.hpp"
-#include "engine/gfx/scene_components.hpp"
+#include "app/game_types.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "engine/scene/world.hpp"
-#include "sound/ui_sound_helper.hpp"
-#include "ui/ui_components.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -34,11 +31,7 @@ void register_once() {
     static bool s_done = false;
     if (s_done) return;
     s_done = true;
-    register_components(registry());
-    engine::gfx::register_components(registry());
-    endfall::register_ui_components(registry());
-    endfall::register_localization_components(registry());
-    endfall::register_sound_components(registry());
+    endfall::register_game_types();
     registry().add<ticker>("bench_ticker").field("target", &ticker::target);
 }
 

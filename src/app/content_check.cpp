@@ -1,11 +1,11 @@
 // The content check: one pass per kind of resource, all problems collected, nothing thrown.
 #include "app/content_check.hpp"
 
+#include "app/game_types.hpp"
 #include "core/csv_reader.hpp"
 #include "core/localization.hpp"
 #include "core/localized_text_helper.hpp"
 #include "core/serializer.hpp"
-#include "engine/gfx/scene_components.hpp"
 #include "engine/gfx/sprite_sheet.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/registry.hpp"
@@ -20,8 +20,6 @@
 #include "model/scenario.hpp"
 #include "screens/tree/tree_layout.hpp"
 #include "sound/sounds.hpp"
-#include "sound/ui_sound_helper.hpp"
-#include "ui/ui_components.hpp"
 
 #include <pugixml.hpp>
 
@@ -584,12 +582,7 @@ void check_templates(content_report& report, const table& t, const generated& ma
     std::sort(paths.begin(), paths.end());
     if (engine::res::exists("scene", {".xml"})) paths.push_back("scene");
 
-    auto& types = engine::scene::registry();
-    if (!types.find("animator")) engine::scene::register_components(types);
-    if (!types.find("camera")) engine::gfx::register_components(types);
-    register_ui_components(types);
-    register_localization_components(types);
-    register_sound_components(types);
+    register_game_types();
     engine::ui::set_screen_size({reference_width, reference_height});
 
     for (const std::string& path : paths) {

@@ -1,12 +1,12 @@
 // The program: reads the command line, prepares the data directory, the log, the resources and the
 // random numbers, then runs the frame loop with the entry behaviour until the game quits.
-#include "app/build_info.hpp"
+#include "core/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/content_check.hpp"
+#include "app/game_types.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
 #include "app/user_files.hpp"
-#include "core/localized_text_helper.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
@@ -19,10 +19,8 @@
 #include "render/planet_scene.hpp"
 #include "services/services.hpp"
 #include "sound/sounds.hpp"
-#include "sound/ui_sound_helper.hpp"
 #include "engine/ui/screen.hpp"
 #include "ui/template_screenshot.hpp"
-#include "ui/ui_components.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +35,6 @@ constexpr const char* main_camera_name = "Main Camera";
 // application.
 bool build_scene(engine::scene::world& world)
 {
-    // The scene file and the templates it includes name the components of every subsystem.
-    auto& types = engine::scene::registry();
-    endfall::main::register_type(types);
-    if (!types.find("camera")) engine::gfx::register_components(types);
-    endfall::register_ui_components(types);
-    endfall::register_localization_components(types);
-    endfall::register_sound_components(types);
     if (engine::res::exists("scene", {".xml"})) {
         try {
             engine::scene::load_scene(world);
@@ -88,8 +79,8 @@ int run_game(const endfall::command_line& options)
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       std::filesystem::absolute(engine::res::root()).string() + ", random seed " + std::to_string(seed));
 
-    // The window framework's behaviours; the host adds the engine's own types at start.
-    endfall::register_ui_components(engine::scene::registry());
+    // The scene file and the templates name the components of every subsystem.
+    endfall::register_game_types();
     if (options.safe_area) {
         const auto& a = *options.safe_area;
         engine::ui::set_safe_area({static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),

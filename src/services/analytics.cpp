@@ -1,7 +1,7 @@
 // Analytics calls as records of the "analytics" service.
 #include "services/analytics.hpp"
 
-#include "app/build_info.hpp"
+#include "core/build_info.hpp"
 #include "services/service_events.hpp"
 
 #include <cmath>

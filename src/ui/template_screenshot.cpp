@@ -14,7 +14,6 @@
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "ui/base_ui.hpp"
-#include "ui/ui_components.hpp"
 
 #include <cmath>
 
@@ -45,8 +44,6 @@ int render_template_screenshot(const template_screenshot& request)
         engine::log::error(std::string("--lang: the texts cannot be read: ") + e.what());
         return 1;
     }
-    engine::scene::register_components(engine::scene::registry());
-    register_ui_components(engine::scene::registry());
     engine::scene::world w;
     w.make_current();
     engine::ui::set_screen_size(glm::vec2(request.width, request.height));

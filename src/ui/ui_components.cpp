@@ -1,10 +1,8 @@
 // Registrations of the window framework's behaviours.
 #include "ui/ui_components.hpp"
 
-#include "app/game_config.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/components.hpp"
-#include "screens/planet/planet_spin.hpp"
 #include "ui/click_filter_ui.hpp"
 #include "ui/pointer_handler_helper.hpp"
 #include "ui/widget_behaviours.hpp"
@@ -48,8 +46,6 @@ void register_ui_components(engine::scene::component_registry& reg)
     reg.add<camera_rotation>("camera_rotation").field("rotSpeed", &camera_rotation::rotSpeed);
     reg.add<planet_rotation>("planet_rotation");
     register_localization_components(reg);
-    register_game_config(reg);
-    register_planet_components(reg);
 }
 
 } // namespace endfall

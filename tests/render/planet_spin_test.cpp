@@ -5,7 +5,7 @@
 #include "engine/scene/template_reader.hpp"
 #include "render/planet_scene.hpp"
 #include "engine/scene/world.hpp"
-#include "scene/game_types.hpp"
+#include "app/game_types.hpp"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -66,7 +66,7 @@ TEST(planet_spin, a_point_facing_the_start_camera_moves_towards_plus_x)
 
 TEST(planet_spin, the_scene_file_puts_it_on_the_planet)
 {
-    scene_test::register_game_types();
+    endfall::register_game_types();
     scene::world world;
     scene::load_scene(world);
     scene::object* planet = world.find("Planet");

@@ -3,7 +3,7 @@
 #include "engine/res/resources.hpp"
 #include "engine/scene/animator.hpp"
 #include "engine/scene/template_reader.hpp"
-#include "game_types.hpp"
+#include "app/game_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ std::string first_xml_block(const std::string& doc) {
 
 struct templates_doc_test : testing::Test {
     void SetUp() override {
-        scene_test::register_game_types();
+        endfall::register_game_types();
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(templates_doc_test, every_registered_component_and_field_is_described) {
     const std::string doc = templates_doc();
     ASSERT_FALSE(doc.empty());
     component_registry game_types; // only the game's, not the types of other tests
-    scene_test::register_game_types(game_types);
+    endfall::register_game_types(game_types);
     for (const type_info* type : game_types.registered_types()) {
         EXPECT_NE(doc.find("`" + type->name + "`"), std::string::npos)
             << "docs/templates.md does not describe the component " << type->name;

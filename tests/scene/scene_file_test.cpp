@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game_types.hpp"
+#include "app/game_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 struct scene_file : testing::Test {
     void SetUp() override {
-        scene_test::register_game_types();
+        endfall::register_game_types();
     }
     // The names of the template files directly under resources/ui/ (parts live in subfolders).
     static std::vector<std::string> template_names() {

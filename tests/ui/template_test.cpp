@@ -2,6 +2,7 @@
 // window the way the game's windows are, and driven by scripted touches through the input layer.
 #include "ui_fixture.hpp"
 
+#include "app/game_types.hpp"
 #include "core/localization.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/res/resources.hpp"
@@ -10,7 +11,6 @@
 #include "engine/ui/ui_system.hpp"
 #include "ui/base_ui.hpp"
 #include "ui/pointer_handler_helper.hpp"
-#include "ui/ui_components.hpp"
 
 #include <optional>
 #include <sstream>
@@ -41,8 +41,7 @@ class template_test : public ui_fixture {
 protected:
     template_test() : ui_pass(w), script(in)
     {
-        endfall::register_ui_components(scene::registry());
-        scene::register_components(scene::registry());
+        endfall::register_game_types();
         w.make_current();
         ui::set_screen_size({540, 960});
         in.set_screen({540, 960}, {540, 960});

@@ -2,6 +2,7 @@
 // window pass, layout, hit tests, the draw list of real windows, and playing template clips. This
 // executable replaces the global operator new with a counting one, so it lives in a test folder of
 // its own.
+#include "app/game_types.hpp"
 #include "core/localization.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/animator.hpp"
@@ -15,7 +16,6 @@
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "ui/base_ui.hpp"
-#include "ui/ui_components.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,7 @@ using namespace engine;
 
 TEST(ui_allocations, a_steady_frame_of_real_windows_allocates_nothing)
 {
-    scene::register_components(scene::registry());
-    ui::register_components(scene::registry());
-    endfall::register_ui_components(scene::registry());
+    endfall::register_game_types();
     endfall::localization::set_language(endfall::localization::language_name::russian);
     scene::world w;
     w.make_current();

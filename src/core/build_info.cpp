@@ -1,5 +1,5 @@
 // Version text baked in by the build.
-#include "app/build_info.hpp"
+#include "core/build_info.hpp"
 
 namespace endfall {
 const char* version() { return ENDFALL_VERSION; }

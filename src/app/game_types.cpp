@@ -1,0 +1,28 @@
+// The registrations of every subsystem, in one place.
+#include "app/game_types.hpp"
+
+#include "app/game_config.hpp"
+#include "app/main.hpp"
+#include "core/localized_text_helper.hpp"
+#include "engine/gfx/scene_components.hpp"
+#include "engine/ui/components.hpp"
+#include "screens/planet/planet_spin.hpp"
+#include "sound/ui_sound_helper.hpp"
+#include "ui/ui_components.hpp"
+
+namespace endfall {
+
+void register_game_types(engine::scene::component_registry& types)
+{
+    engine::scene::register_components(types);
+    engine::ui::register_components(types);
+    engine::gfx::register_components(types);
+    main::register_type(types);
+    register_ui_components(types);
+    register_localization_components(types);
+    register_sound_components(types);
+    register_game_config(types);
+    register_planet_components(types);
+}
+
+} // namespace endfall
