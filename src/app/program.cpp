@@ -1,12 +1,12 @@
 // The program: reads the command line, prepares the data directory, the log, the resources and the
 // random numbers, then runs the frame loop with the entry behaviour until the game quits.
-#include "core/build_info.hpp"
 #include "app/command_line.hpp"
 #include "app/content_check.hpp"
 #include "app/game_types.hpp"
 #include "app/main.hpp"
 #include "app/simulate.hpp"
 #include "app/user_files.hpp"
+#include "core/build_info.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
@@ -101,6 +101,8 @@ int run_game(const endfall::command_line& options)
     }
 
     engine::host::settings settings;
+    settings.title = endfall::window_title;
+    settings.icon = "icons/app";
     settings.headless = options.headless;
     settings.width = options.width;
     settings.height = options.height;
@@ -163,6 +165,7 @@ int run_simulate(const endfall::command_line& options)
 
 int main(int argc, char** argv)
 {
+    engine::device::set_game_names(endfall::engine_names());
     engine::host::ignore_file_size_signal();
     endfall::command_line options;
     try {

@@ -1,19 +1,42 @@
 // The data directory and the system language as the environment decides them.
 #include "engine/device/data_directory.hpp"
 #include "engine/device/files.hpp"
+#include "engine/device/game_names.hpp"
 #include "engine/device/system_info.hpp"
 #include "device/environment.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The game's data folder for one test; the names from before are put back.
+class scoped_data_folder {
+public:
+    explicit scoped_data_folder(std::string folder) : m_saved(engine::device::current_game_names())
+    {
+        engine::device::game_names names = m_saved;
+        names.data_folder = std::move(folder);
+        engine::device::set_game_names(names);
+    }
+    ~scoped_data_folder() { engine::device::set_game_names(m_saved); }
+
+private:
+    engine::device::game_names m_saved;
+};
+
+} // namespace
+
 TEST(data_directory, follows_xdg_then_home)
 {
+    const scoped_data_folder folder("endfall");
     struct case_ {
         std::optional<std::string> xdg, home;
         fs::path expected;
@@ -35,8 +58,22 @@ TEST(data_directory, follows_xdg_then_home)
     }
 }
 
+// The game names the folder; without a name the files would land loose in the user's data folder.
+TEST(data_directory, is_the_folder_the_game_names_and_none_without_a_name)
+{
+    scoped_environment environment;
+    environment.set("XDG_DATA_HOME", "/srv/xdg");
+    {
+        const scoped_data_folder folder("other_game");
+        EXPECT_EQ(engine::device::default_data_directory(), fs::path("/srv/xdg/other_game"));
+    }
+    const scoped_data_folder unnamed("");
+    EXPECT_THROW(engine::device::default_data_directory(), std::logic_error);
+}
+
 TEST(data_directory, is_created_when_missing_and_override_wins)
 {
+    const scoped_data_folder folder("endfall");
     const fs::path base = fs::path(testing::TempDir()) / "endfall_data_directory_test";
     fs::remove_all(base);
     scoped_environment environment;

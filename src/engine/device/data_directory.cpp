@@ -2,9 +2,11 @@
 #include "engine/device/data_directory.hpp"
 
 #include "engine/device/files.hpp"
+#include "engine/device/game_names.hpp"
 
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -26,9 +28,12 @@ std::filesystem::path home_directory()
 
 std::filesystem::path default_data_directory()
 {
+    // Without a name the game's files would land loose in the user's data folder.
+    const std::string folder = current_game_names().data_folder;
+    if (folder.empty()) throw std::logic_error("the game has not named its data folder (engine::device::set_game_names)");
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "endfall";
-    return home_directory() / ".local" / "share" / "endfall";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / folder;
+    return home_directory() / ".local" / "share" / folder;
 }
 
 void set_data_directory(const std::filesystem::path& directory)

@@ -5,8 +5,9 @@
 
 namespace engine::device {
 
-// $XDG_DATA_HOME/endfall when XDG_DATA_HOME is an absolute path, else $HOME/.local/share/endfall
-// (the home from the password database when HOME is unset). Nothing is created.
+// $XDG_DATA_HOME/<folder> when XDG_DATA_HOME is an absolute path, else $HOME/.local/share/<folder>
+// (the home from the password database when HOME is unset), with the game's data folder name
+// (game_names.hpp). Nothing is created. Throws std::logic_error while the game has named none.
 std::filesystem::path default_data_directory();
 
 // Replaces the default for the rest of the run (--data-dir); an empty path restores it.

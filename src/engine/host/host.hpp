@@ -38,8 +38,8 @@
 namespace engine::host {
 
 struct settings {
-    std::string title = "Endfall";
-    std::string icon = "icons/app"; // resource path of the window's icon
+    std::string title;
+    std::string icon; // resource path of the window's icon; none when empty
     bool headless = false; // no SDL video, no GL context: the null renderer
     int width = 540;
     int height = 960;

@@ -2,6 +2,7 @@
 #include "engine/res/resources.hpp"
 
 #include "engine/device/files.hpp"
+#include "engine/device/game_names.hpp"
 
 #include <cstdlib>
 #include <mutex>
@@ -24,7 +25,8 @@ std::filesystem::path root()
 {
     std::lock_guard lock(s_mutex);
     if (s_root.empty()) {
-        const char* from_environment = std::getenv("ENDFALL_RESOURCES");
+        const std::string variable = device::current_game_names().resources_variable;
+        const char* from_environment = variable.empty() ? nullptr : std::getenv(variable.c_str());
         s_root = from_environment && *from_environment ? from_environment : "resources";
     }
     return s_root;

@@ -15,7 +15,8 @@ struct missing_resource : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The root is set once at start (--resources); until then it is $ENDFALL_RESOURCES, else ./resources.
+// The root is set once at start (--resources); until then it is the directory that the game's
+// resources variable names (engine/device/game_names.hpp), else ./resources.
 void set_root(const std::filesystem::path& root);
 std::filesystem::path root();
 

@@ -6,6 +6,7 @@
 // nothing is interleaved on the CPU. Attribute locations: 0 position, 1 uv, 2 colour, 3 normal.
 #include "engine/gfx/gl/gl_renderer.hpp"
 
+#include "engine/device/game_names.hpp"
 #include "engine/device/log.hpp"
 #include "engine/gfx/gl/gl_functions.hpp"
 
@@ -611,10 +612,11 @@ std::unique_ptr<renderer> make_renderer(SDL_Window* window, SDL_GLContext contex
 
 api preferred_api()
 {
-    const char* chosen = std::getenv("ENDFALL_GL");
+    const std::string variable = device::current_game_names().gl_variable;
+    const char* chosen = variable.empty() ? nullptr : std::getenv(variable.c_str());
     if (!chosen || !*chosen) return api::core_3_3;
     if (auto parsed = parse_api(chosen)) return *parsed;
-    log::warning(std::string("ENDFALL_GL=") + chosen + " is neither core nor es; trying core first");
+    log::warning(variable + "=" + chosen + " is neither core nor es; trying core first");
     return api::core_3_3;
 }
 

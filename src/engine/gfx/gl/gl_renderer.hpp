@@ -13,10 +13,11 @@ namespace engine::gfx::gl {
 
 enum class api { core_3_3, es_3_0 };
 
-// "core" or "es" (the --gl option, or $ENDFALL_GL); nothing for any other text.
+// "core" or "es"; nothing for any other text.
 std::optional<api> parse_api(std::string_view name);
 
-// The API to try first: $ENDFALL_GL ("core" or "es"), else OpenGL 3.3 core.
+// The API to try first: what the game's GL variable says (engine/device/game_names.hpp), else
+// OpenGL 3.3 core.
 api preferred_api();
 
 // Makes a GL context for the window, trying `preferred` first and then the other API, loads the

@@ -17,7 +17,7 @@ std::unique_ptr<offscreen_window> offscreen_window::open(glm::ivec2 size, api pr
         return nullptr;
     }
     std::unique_ptr<offscreen_window> made(new offscreen_window);
-    made->m_window = SDL_CreateWindow("endfall", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
+    made->m_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.x, size.y,
                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!made->m_window) {
         log::error(std::string("offscreen: no window: ") + SDL_GetError());

@@ -1,0 +1,12 @@
+// The main of every test program: the engine knows the game by the game's own names, as in the
+// program, so $ENDFALL_RESOURCES (set by the test harness, cmake/targets.cmake) names the resources.
+#include "core/build_info.hpp"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    engine::device::set_game_names(endfall::engine_names());
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
