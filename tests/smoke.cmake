@@ -89,3 +89,8 @@ set_tests_properties(smoke_setup_script PROPERTIES LABELS smoke)
 # ./play itself (set-up and build are up to date here), called from elsewhere.
 add_test(NAME smoke_play_arguments COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/play_arguments.sh)
 set_tests_properties(smoke_play_arguments PROPERTIES LABELS smoke)
+# A recorded session plays back to byte-identical user files (docs/replays.md).
+add_test(NAME smoke_replay_round_trip COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay_round_trip.sh ${game}
+  ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/replay_round_trip)
+set_tests_properties(smoke_replay_round_trip PROPERTIES LABELS smoke
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")

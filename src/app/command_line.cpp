@@ -58,6 +58,12 @@ std::string parse_template_name(std::string_view text)
     return std::string(text);
 }
 
+std::filesystem::path parse_file_path(std::string_view text)
+{
+    if (text.empty() || text.ends_with('/')) throw std::invalid_argument("is not a file name");
+    return std::filesystem::path(std::string(text));
+}
+
 std::filesystem::path parse_png_path(std::string_view text)
 {
     if (text.size() < 5 || !text.ends_with(".png")) throw std::invalid_argument("is not a file name ending in .png");
@@ -143,6 +149,10 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
     {"--seconds", "S", "game seconds that --simulate runs at most (default 3600)",
      [](command_line& o, std::string_view v) { o.seconds = parse_number(v, 0.0, 1'000'000.0); }},
+    {"--record", "FILE", "record the session (seed, frame times, every input event) to FILE for --replay",
+     [](command_line& o, std::string_view v) { o.record = parse_file_path(v); }},
+    {"--replay", "FILE", "play a --record FILE back in a data directory of its own and compare the files it ends with",
+     [](command_line& o, std::string_view v) { o.replay = parse_file_path(v); }},
     {"--check-content", "", "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
      [](command_line& o, std::string_view) { o.check_content = true; }},
 };
@@ -233,6 +243,12 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
         } catch (const std::invalid_argument& error) {
             throw command_line_error(std::string(name) + ": " + quoted(*value) + " " + error.what());
         }
+    }
+    // A played-back session takes its seed and frame times from the recording.
+    if (!options.replay.empty()) {
+        if (!options.record.empty()) throw command_line_error("--record and --replay cannot be used together");
+        if (options.seed || options.fixed_dt)
+            throw command_line_error("--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)");
     }
     return options;
 }

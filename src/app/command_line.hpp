@@ -41,6 +41,8 @@ struct command_line {
     std::vector<std::string> buy;
     double seconds = 3600;
     bool check_content = false;           // --check-content: app/content_check.hpp
+    std::filesystem::path record;         // --record FILE: write the session to FILE (app/replay.hpp)
+    std::filesystem::path replay;         // --replay FILE: play a recorded session back
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

@@ -4,6 +4,7 @@
 #include "app/content_check.hpp"
 #include "app/game_types.hpp"
 #include "app/main.hpp"
+#include "app/replay.hpp"
 #include "app/simulate.hpp"
 #include "app/user_files.hpp"
 #include "core/build_info.hpp"
@@ -14,6 +15,7 @@
 #include "engine/device/random.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/host/host.hpp"
+#include "engine/input/input.hpp"
 #include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "render/planet_scene.hpp"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -54,9 +57,36 @@ bool build_scene(engine::scene::world& world)
     return true;
 }
 
-int run_game(const endfall::command_line& options)
+// A replay plays into a fresh folder of its own unless it is given an empty one.
+std::filesystem::path make_replay_directory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "endfall-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw engine::device::file_error("cannot make a folder for the replay: " + pattern);
+    return pattern;
+}
+
+int run_game(endfall::command_line options)
 {
     engine::log::set_threshold(options.log_level);
+    std::optional<endfall::session_recording> replay;
+    if (!options.replay.empty()) {
+        try {
+            replay = endfall::read_recording(options.replay);
+            if (options.data_dir.empty()) options.data_dir = make_replay_directory();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "endfall: --replay: %s\n", error.what());
+            return 2;
+        }
+        if (replay->version != endfall::version())
+            std::fprintf(stderr, "endfall: --replay: the recording was made by endfall %s and this is %s: it may not play the same\n",
+                         replay->version.c_str(), endfall::version());
+        options.seed = replay->seed;
+        if (replay->width > 0) {
+            options.width = replay->width;
+            options.height = replay->height;
+        }
+        options.frames = replay->last_frame();
+    }
     engine::device::set_data_directory(options.data_dir);
     std::filesystem::path data;
     try {
@@ -76,6 +106,22 @@ int run_game(const endfall::command_line& options)
 
     const std::uint64_t seed = options.seed.value_or(engine::device::clock_seed());
     engine::device::seed_shared_random(seed);
+    std::optional<endfall::session_recorder> recorder;
+    if (replay || !options.record.empty()) {
+        // Shuffles and the calendar come from the recording, so the session plays the same again.
+        engine::device::derive_clock_seeds_from(seed);
+        try {
+            if (replay) {
+                endfall::prepare_replay_directory(*replay, data);
+                engine::device::freeze_local_time(replay->clock);
+            } else {
+                recorder.emplace(options.record, data, seed);
+            }
+        } catch (const std::exception& error) {
+            engine::log::error(std::string(replay ? "--replay: " : "--record: ") + error.what());
+            return 2;
+        }
+    }
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
                       std::filesystem::absolute(engine::res::root()).string() + ", random seed " + std::to_string(seed));
 
@@ -124,6 +170,22 @@ int run_game(const endfall::command_line& options)
     endfall::service_settings services = endfall::load_service_settings();
     services.data_directory = data;
     if (options.no_analytics) services.analytics = false;
+    // The network's answers are not recorded, so neither kind of session asks for them.
+    if (replay || recorder) services.remote_config_url.clear();
+    engine::input::input_state& input = engine::input::state();
+    if (recorder) {
+        input.set_observer([&](const engine::input::input_event& event) { recorder->on_event(event); });
+        settings.frame_time = [&](std::int64_t frame, double delta) {
+            return recorder->on_frame(frame, delta, input.screen_size());
+        };
+    }
+    if (replay) {
+        input.ignore_devices(true);
+        input.set_playback([&, next = std::size_t(0)](engine::input::input_state& target, std::int64_t frame) mutable {
+            while (next < replay->events.size() && replay->events[next].frame <= frame) target.feed(replay->events[next++]);
+        });
+        settings.frame_time = [&](std::int64_t frame, double delta) { return replay->delta_at(frame, delta); };
+    }
     endfall::services::configure(services);
 
     // Headless runs play on the null backend, which still tracks every source for the tests.
@@ -138,6 +200,19 @@ int run_game(const endfall::command_line& options)
     endfall::services::shut_down();
     endfall::sounds::reset();
     engine::audio::close();
+    input.set_observer({});
+    input.set_playback({});
+    if (recorder) recorder->finish(engine::host::frame_count());
+    if (replay) {
+        const std::vector<std::string> differences = endfall::compare_with_recording(*replay, data);
+        for (const std::string& difference : differences) std::fprintf(stderr, "endfall: --replay: %s\n", difference.c_str());
+        if (!replay->end_frame)
+            std::printf("replay: %lld frames played in %s; the recording has no end to compare with\n",
+                        static_cast<long long>(engine::host::frame_count()), data.c_str());
+        else if (differences.empty())
+            std::printf("replay: the progress and the saved game match the recording (%s)\n", data.c_str());
+        if (!differences.empty() && status == 0) status = 4;
+    }
     return status;
 }
 

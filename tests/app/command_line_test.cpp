@@ -97,6 +97,10 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--data-dir="}, "--data-dir: \"\" is not a directory"},
         {{"--resources", "/nonexistent/endfall"}, "--resources: \"/nonexistent/endfall\" is not an existing directory"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--replay", "a.rec", "--record", "b.rec"}, "--record and --replay cannot be used together"},
+        {{"--replay", "a.rec", "--seed", "3"}, "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
+        {{"--replay", "a.rec", "--fixed-dt", "0.5"}, "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
+        {{"--record="}, "--record: \"\" is not a file name"},
         {{"--headless", "--bogus", "--frames", "1"}, "unknown option --bogus"},
     };
     for (const case_& c : cases) EXPECT_EQ(error_of(c.arguments), c.message) << c.arguments.front();

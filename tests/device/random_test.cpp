@@ -70,3 +70,18 @@ TEST(random, seeding_the_shared_generator_repeats_it_and_clock_seeds_differ)
     random_generator b = engine::device::clock_seeded_random();
     EXPECT_NE(a.next(), b.next());
 }
+
+// A recorded session's shuffles are made again when it is played back: the same seed gives the
+// same sequence of generators, and the generators in it still differ from each other.
+TEST(random, derived_clock_seeds_repeat_for_the_same_seed) {
+    const auto draws = [](std::uint64_t seed) {
+        engine::device::derive_clock_seeds_from(seed);
+        std::vector<std::uint64_t> firsts;
+        for (int i = 0; i < 4; ++i) firsts.push_back(engine::device::clock_seeded_random().next());
+        return firsts;
+    };
+    const std::vector<std::uint64_t> first = draws(42);
+    EXPECT_EQ(draws(42), first);
+    EXPECT_NE(draws(43), first);
+    EXPECT_EQ(std::set<std::uint64_t>(first.begin(), first.end()).size(), first.size());
+}

@@ -35,3 +35,18 @@ TEST(frame_clock, cap_waits_for_the_rest_of_the_period)
     clock.set_target_frame_rate(0);
     EXPECT_EQ(clock.wait_before_next(10.001), 0.0);
 }
+
+// A played-back session lasts what the recording says, and the engine time adds those durations.
+TEST(frame_clock, a_filter_decides_how_long_each_frame_lasts) {
+    std::vector<std::int64_t> asked;
+    engine::host::frame_clock clock(0.5, [&](std::int64_t frame, double delta) {
+        asked.push_back(frame);
+        EXPECT_EQ(delta, 0.5);
+        return frame == 2 ? 0.125 : 0.25;
+    });
+    EXPECT_EQ(clock.begin_frame(0.0), 0.25);
+    EXPECT_EQ(clock.begin_frame(1.0), 0.125);
+    EXPECT_EQ(clock.begin_frame(2.0), 0.25);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_DOUBLE_EQ(clock.time(), 0.375);
+}

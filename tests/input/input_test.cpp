@@ -3,6 +3,7 @@
 #include "engine/scene/world.hpp"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace engine::input;
@@ -226,3 +227,72 @@ TEST_F(scripted, touches_land_on_named_objects_through_the_locator) {
 }
 
 } // namespace
+
+// A session fed into one input layer, recorded by its observer and fed into another by playback,
+// must show the second one the same touches, keys and wheel in every frame.
+TEST(recording, played_back_events_give_the_same_frames) {
+    input_state live;
+    live.set_screen({540, 960}, {540, 960});
+    std::vector<input_event> recorded;
+    live.set_observer([&](const input_event& event) { recorded.push_back(event); });
+
+    const auto drive = [](input_state& in, int frame) {
+        switch (frame) {
+        case 1: in.handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, 100, 200)); break;
+        case 2: in.handle_event(mouse_motion(110, 190)); break;
+        case 3:
+            in.handle_event(mouse_button(SDL_MOUSEBUTTONUP, 120, 180));
+            in.handle_event(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+            break;
+        case 4: {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            in.handle_event(key);
+            in.handle_event(finger(SDL_FINGERUP, 7, 0.3f, 0.5f));
+            break;
+        }
+        default: break;
+        }
+    };
+    struct frame_view {
+        std::vector<touch> touches;
+        bool escape_down;
+        glm::vec2 mouse;
+        bool operator==(const frame_view& other) const {
+            if (touches.size() != other.touches.size() || escape_down != other.escape_down || mouse != other.mouse) return false;
+            for (size_t i = 0; i < touches.size(); ++i) {
+                const touch &a = touches[i], &b = other.touches[i];
+                if (a.id != b.id || a.phase != b.phase || a.position != b.position || a.delta != b.delta) return false;
+            }
+            return true;
+        }
+    };
+    std::vector<frame_view> seen_live;
+    for (int frame = 1; frame <= 6; ++frame) {
+        drive(live, frame);
+        live.begin_frame();
+        seen_live.push_back({live.touches(), live.key_went_down(SDLK_ESCAPE), live.mouse_position()});
+    }
+    // The mouse moving with the button held is one event, not a move and a touch move.
+    EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                            [](const input_event& e) { return e.what == input_event::kind::touch_move; }),
+              0);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.front().frame, 1);
+
+    input_state played;
+    played.set_screen({540, 960}, {540, 960});
+    played.ignore_devices(true);
+    size_t next = 0;
+    played.set_playback([&](input_state& target, std::int64_t frame) {
+        while (next < recorded.size() && recorded[next].frame <= frame) target.feed(recorded[next++]);
+    });
+    for (int frame = 1; frame <= 6; ++frame) {
+        drive(played, frame); // the real devices are ignored while playing back
+        played.begin_frame();
+        const frame_view view{played.touches(), played.key_went_down(SDLK_ESCAPE), played.mouse_position()};
+        EXPECT_TRUE(view == seen_live[frame - 1]) << "frame " << frame;
+    }
+    EXPECT_EQ(next, recorded.size());
+}

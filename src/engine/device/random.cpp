@@ -84,6 +84,22 @@ std::uint64_t clock_seed()
            (s_count.fetch_add(1) * 0x9e3779b97f4a7c15ull);
 }
 
-random_generator clock_seeded_random() { return random_generator(clock_seed()); }
+namespace {
+std::atomic<bool> s_derived_seeds{false};
+std::atomic<std::uint64_t> s_next_derived_seed{0};
+} // namespace
+
+void derive_clock_seeds_from(std::uint64_t seed)
+{
+    s_next_derived_seed.store(seed);
+    s_derived_seeds.store(true);
+}
+
+random_generator clock_seeded_random()
+{
+    if (!s_derived_seeds.load()) return random_generator(clock_seed());
+    // A step of the golden ratio keeps consecutive seeds far apart; the generator mixes them further.
+    return random_generator(s_next_derived_seed.fetch_add(0x9e3779b97f4a7c15ull) ^ 0xd1b54a32d192ed03ull);
+}
 
 } // namespace engine::device

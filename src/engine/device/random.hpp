@@ -28,8 +28,11 @@ private:
 random_generator& shared_random();
 void seed_shared_random(std::uint64_t seed);
 
-// A new generator seeded from the clock, independent of the shared one.
+// A new generator seeded from the clock, independent of the shared one; after
+// derive_clock_seeds_from, seeded from that seed's sequence instead, so a recorded session
+// shuffles the same way when it is played back.
 random_generator clock_seeded_random();
+void derive_clock_seeds_from(std::uint64_t seed);
 std::uint64_t clock_seed();
 
 } // namespace engine::device

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 namespace engine::device {
@@ -47,8 +48,15 @@ std::string system_language()
     return language;
 }
 
+namespace {
+std::optional<local_date_time> s_frozen_time;
+}
+
+void freeze_local_time(const local_date_time& at) { s_frozen_time = at; }
+
 local_date_time local_time()
 {
+    if (s_frozen_time) return *s_frozen_time;
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     if (!::localtime_r(&now, &parts)) return {};

@@ -18,7 +18,10 @@ struct local_date_time {
     int second = 0;
 };
 
-// The current local date and time of the device (its time zone applied).
+// The current local date and time of the device (its time zone applied), or the frozen one.
 local_date_time local_time();
+// From now on local_time() answers `at`: a recorded session sees the same calendar when it is
+// played back. Main thread only, before the game reads the time.
+void freeze_local_time(const local_date_time& at);
 
 } // namespace engine::device

@@ -3,6 +3,7 @@
 // so it is tested without sleeping; the host feeds it the steady clock.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace engine::host {
@@ -15,7 +16,11 @@ public:
     // What the first frame counts as when frame time is measured: nothing came before it.
     static constexpr double first_delta = 1.0 / 60.0;
 
-    explicit frame_clock(std::optional<double> fixed_delta = std::nullopt);
+    // Given the frame being begun (1 for the first) and its duration as measured or fixed,
+    // returns the duration the frame lasts: a recording notes it, a playback replaces it.
+    using delta_filter = std::function<double(std::int64_t frame, double delta)>;
+
+    explicit frame_clock(std::optional<double> fixed_delta = std::nullopt, delta_filter filter = {});
 
     // Starts a frame at `now` (seconds on a steady clock) and returns its duration.
     double begin_frame(double now);
@@ -32,6 +37,7 @@ public:
 
 private:
     std::optional<double> m_fixed;
+    delta_filter m_filter;
     int m_target = 0;
     double m_delta = 0.0;
     double m_time = 0.0;

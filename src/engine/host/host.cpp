@@ -127,7 +127,7 @@ game_host::game_host(const settings& config) : m_settings(config)
     m_ui = std::make_unique<ui::ui_system>(*m_world);
     ui::install_object_locator();
     s_headless = config.headless;
-    s_clock = frame_clock(config.fixed_delta);
+    s_clock = frame_clock(config.fixed_delta, config.frame_time);
     s_host = this;
     apply_vsync();
 }

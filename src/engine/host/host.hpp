@@ -48,6 +48,7 @@ struct settings {
     std::optional<double> fixed_delta;    // every frame lasts exactly this long in engine time
     std::filesystem::path screenshot;     // write the last frame (of `frames`) to this PNG
     bool bench = false;                   // time every frame; print median and p99 at quit
+    frame_clock::delta_filter frame_time; // sees (and may replace) every frame's duration
 };
 
 class game_host {

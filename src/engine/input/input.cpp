@@ -35,6 +35,7 @@ glm::vec2 input_state::from_normalised(float x, float y) const {
 }
 
 void input_state::handle_event(const SDL_Event& event) {
+    if (m_devices_ignored) return;
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -79,27 +80,74 @@ void input_state::handle_event(const SDL_Event& event) {
     }
 }
 
+void input_state::observe(input_event::kind what, std::int64_t source, glm::vec2 value, std::int32_t keycode, bool flag) {
+    if (!m_observer || m_feeding_depth > 1) return;
+    input_event event;
+    event.frame = m_frames_begun + 1;
+    event.what = what;
+    event.source = source;
+    event.value = value;
+    event.keycode = keycode;
+    event.flag = flag;
+    m_observer(event);
+}
+
 // The mouse button's state is known at once, so motion polled with the press already drags.
 void input_state::touch_down(std::int64_t source, glm::vec2 position, bool from_mouse) {
+    const feeding outer(*this);
+    observe(input_event::kind::touch_down, source, position, 0, from_mouse);
     if (source == mouse_source) m_mouse_button = true;
     m_events.push_back({kind::down, source, position, from_mouse});
 }
 void input_state::touch_move(std::int64_t source, glm::vec2 position) {
+    const feeding outer(*this);
+    observe(input_event::kind::touch_move, source, position, 0, false);
     m_events.push_back({kind::move, source, position, false});
 }
 void input_state::touch_up(std::int64_t source, glm::vec2 position) {
+    const feeding outer(*this);
+    observe(input_event::kind::touch_up, source, position, 0, false);
     if (source == mouse_source) m_mouse_button = false;
     m_events.push_back({kind::up, source, position, false});
 }
 void input_state::mouse_move(glm::vec2 position) {
+    const feeding outer(*this);
+    observe(input_event::kind::mouse_move, 0, position, 0, false);
     m_mouse = position;
     if (m_mouse_button) touch_move(mouse_source, position);
 }
-void input_state::scroll(glm::vec2 steps) { m_scroll_pending += steps; }
-void input_state::key_down(std::int32_t keycode, bool repeat) { m_key_events.push_back({keycode, true, repeat}); }
-void input_state::key_up(std::int32_t keycode) { m_key_events.push_back({keycode, false, false}); }
+void input_state::scroll(glm::vec2 steps) {
+    const feeding outer(*this);
+    observe(input_event::kind::scroll, 0, steps, 0, false);
+    m_scroll_pending += steps;
+}
+void input_state::key_down(std::int32_t keycode, bool repeat) {
+    const feeding outer(*this);
+    observe(input_event::kind::key_down, 0, {}, keycode, repeat);
+    m_key_events.push_back({keycode, true, repeat});
+}
+void input_state::key_up(std::int32_t keycode) {
+    const feeding outer(*this);
+    observe(input_event::kind::key_up, 0, {}, keycode, false);
+    m_key_events.push_back({keycode, false, false});
+}
+
+void input_state::feed(const input_event& event) {
+    switch (event.what) {
+    case input_event::kind::touch_down: touch_down(event.source, event.value, event.flag); break;
+    case input_event::kind::touch_move: touch_move(event.source, event.value); break;
+    case input_event::kind::touch_up: touch_up(event.source, event.value); break;
+    case input_event::kind::mouse_move: mouse_move(event.value); break;
+    case input_event::kind::scroll: scroll(event.value); break;
+    case input_event::kind::key_down: key_down(event.keycode, event.flag); break;
+    case input_event::kind::key_up: key_up(event.keycode); break;
+    case input_event::kind::focus: focus(event.flag); break;
+    }
+}
 
 void input_state::focus(bool gained) {
+    const feeding outer(*this);
+    observe(input_event::kind::focus, 0, {}, 0, gained);
     if (gained) {
         m_focused = true;
         return;
@@ -180,6 +228,8 @@ void input_state::apply(const pending& e, std::vector<std::int64_t>& held_back) 
 }
 
 void input_state::begin_frame() {
+    if (m_playback) m_playback(*this, m_frames_begun + 1);
+    ++m_frames_begun;
     std::erase_if(m_touches, [](const touch& t) {
         return t.phase == touch_phase::ended || t.phase == touch_phase::canceled;
     });

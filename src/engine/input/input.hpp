@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 union SDL_Event;
@@ -27,6 +28,18 @@ struct touch {
     glm::vec2 delta{0.0f};      // movement since the last frame
     glm::vec2 start{0.0f};      // where it began
     bool from_mouse = false;
+};
+
+// One input event as it entered the input layer, for recording and playing back a session.
+// `frame` is the frame whose begin_frame applies it (1 for the first frame).
+struct input_event {
+    enum class kind { touch_down, touch_move, touch_up, mouse_move, scroll, key_down, key_up, focus };
+    std::int64_t frame = 0;
+    kind what = kind::touch_down;
+    std::int64_t source = 0;     // touches
+    glm::vec2 value{0.0f};       // position in pixels, or scroll steps
+    std::int32_t keycode = 0;    // keys
+    bool flag = false;           // from_mouse (touch_down), repeat (key_down), gained (focus)
 };
 
 class input_state {
@@ -70,6 +83,20 @@ public:
 
     static constexpr std::int64_t mouse_source = -1000;
 
+    // ---- recording and playback. The observer sees every event fed from outside (devices,
+    // scripts, playback), once, with the frame that will apply it. While the devices are ignored,
+    // SDL events change nothing, so a played-back session is not disturbed by the real mouse.
+    using event_observer = std::function<void(const input_event&)>;
+    void set_observer(event_observer observer) { m_observer = std::move(observer); }
+    void ignore_devices(bool ignore) { m_devices_ignored = ignore; }
+    void feed(const input_event& event);
+    // Called at the start of each begin_frame with the frame it begins, to feed that frame's
+    // recorded events; empty for live input.
+    using playback_source = std::function<void(input_state&, std::int64_t frame)>;
+    void set_playback(playback_source source) { m_playback = std::move(source); }
+    // Frames begun so far; the next begin_frame applies events tagged with this plus one.
+    std::int64_t frames_begun() const { return m_frames_begun; }
+
 private:
     enum class kind { down, move, up, cancel };
     struct pending {
@@ -83,6 +110,14 @@ private:
         int id;
     };
     void apply(const pending& e, std::vector<std::int64_t>& held_back);
+    // Tells the observer of an event fed from outside; nested feeding (the mouse moving a held
+    // button's touch) is part of the outer event and is not told again.
+    struct feeding {
+        explicit feeding(input_state& owner) : m_owner(owner) { ++m_owner.m_feeding_depth; }
+        ~feeding() { --m_owner.m_feeding_depth; }
+        input_state& m_owner;
+    };
+    void observe(input_event::kind what, std::int64_t source, glm::vec2 value, std::int32_t keycode, bool flag);
     glm::vec2 from_window(float x, float y) const;
     glm::vec2 from_normalised(float x, float y) const;
     int free_id() const;
@@ -108,6 +143,11 @@ private:
     bool m_focused = true;
     bool m_focus_lost_now = false;
     bool m_focus_lost_pending = false;
+    event_observer m_observer;
+    playback_source m_playback;
+    bool m_devices_ignored = false;
+    int m_feeding_depth = 0;
+    std::int64_t m_frames_begun = 0;
 };
 
 // The input of the process, read by game code during the frame.
