@@ -1,4 +1,4 @@
-// The main of every test program: the engine knows the game by the game's own names, as in the
+// The main of the game's test programs: the engine knows the game by the game's own names, as in the
 // program, so $ENDFALL_RESOURCES (set by the test harness, cmake/targets.cmake) names the resources.
 #include "core/build_info.hpp"
 

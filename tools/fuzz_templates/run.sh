@@ -11,7 +11,7 @@ out=build/fuzz
 mkdir -p "$out/templates" "$out/crashes"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -DENDFALL_FUZZING -Isrc -Itests)
 clang++ "${flags[@]}" tests/scene/template_fuzz.cpp src/engine/scene/*.cpp src/engine/res/resources.cpp \
-  src/engine/device/log.cpp src/engine/device/files.cpp -lpugixml -o "$out/fuzz_templates"
+  src/engine/device/log.cpp src/engine/device/files.cpp src/engine/device/game_names.cpp -lpugixml -o "$out/fuzz_templates"
 corpus=tests/data/template_corpus
 FUZZ_RESOURCES=$PWD/$corpus "$out/fuzz_templates" -max_total_time="$seconds" -max_len=4096 \
   -dict=tools/fuzz_templates/templates.dict -artifact_prefix="$out/crashes/" "$out/templates" "$corpus/ui"

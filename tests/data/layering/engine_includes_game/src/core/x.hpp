@@ -1,0 +1,3 @@
+// Below nothing but the engine.
+#pragma once
+#include "engine/scene/a.hpp"

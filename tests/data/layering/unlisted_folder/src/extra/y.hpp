@@ -1,0 +1,3 @@
+// A folder nobody placed in the layers.
+#pragma once
+#include "core/x.hpp"
