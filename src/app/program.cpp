@@ -155,9 +155,8 @@ int run_game(endfall::command_line options)
     settings.fullscreen = options.fullscreen;
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
-    // Screenshots and frame timing need no window on the screen: SDL's offscreen driver renders
-    // through EGL on Mesa (unless SDL_VIDEODRIVER asks for another driver).
-    if (!options.screenshot.empty() || options.bench_frames) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Screenshots and frame timing need no window on the screen.
+    settings.offscreen = !options.screenshot.empty() || options.bench_frames;
     if (!options.screenshot.empty()) {
         settings.screenshot = options.screenshot;
         if (!settings.frames) settings.frames = 1;

@@ -1,6 +1,7 @@
 // `endfall --template NAME --screenshot FILE.png`: one window template alone, laid out on a screen
-// of the chosen size over a neutral background, drawn through the GL backend offscreen and
-// written as a PNG, so a template can be reviewed without playing to it.
+// of the chosen size over a neutral background and written as a PNG, so a template can be
+// reviewed without playing to it. The host runs it as it runs the game, in its screenshot mode:
+// an offscreen window, fixed frames, the last one written.
 #pragma once
 #include <filesystem>
 #include <optional>

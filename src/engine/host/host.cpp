@@ -111,7 +111,8 @@ game_host::game_host(const settings& config) : m_settings(config)
     if (config.headless) {
         m_renderer = gfx::create_null_renderer({config.width, config.height});
     } else {
-        m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen);
+        m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen,
+                                                  config.offscreen);
         if (!config.icon.empty()) m_window->set_icon(config.icon);
         m_renderer = gfx::gl::create_renderer(m_window->native(), gfx::gl::preferred_api());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");

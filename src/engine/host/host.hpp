@@ -44,6 +44,7 @@ struct settings {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool offscreen = false; // a window nobody sees (screenshots, frame timing): SDL's offscreen driver
     std::optional<std::int64_t> frames;   // quit after this many frames
     std::optional<double> fixed_delta;    // every frame lasts exactly this long in engine time
     std::filesystem::path screenshot;     // write the last frame (of `frames`) to this PNG

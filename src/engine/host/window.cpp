@@ -11,13 +11,17 @@
 
 namespace engine::host {
 
-window::window(const std::string& title, int width, int height, bool fullscreen)
+window::window(const std::string& title, int width, int height, bool fullscreen, bool offscreen)
 {
     // With no display at all (a server, CI) the window is made offscreen through EGL straight
     // away, instead of after SDL has tried X11 and Wayland and printed their complaints.
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        log::info("no display: the window is drawn offscreen");
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        if (offscreen) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        } else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            log::info("no display: the window is drawn offscreen");
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw window_error(std::string("cannot start SDL video: ") + SDL_GetError());
     // The visual of an X11 window is fixed when it is made, so the colour and depth sizes go first.

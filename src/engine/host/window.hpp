@@ -18,8 +18,10 @@ struct window_error : std::runtime_error {
 
 class window {
 public:
-    // Throws window_error with SDL's reason when there is no video or no window.
-    window(const std::string& title, int width, int height, bool fullscreen);
+    // Throws window_error with SDL's reason when there is no video or no window. `offscreen`:
+    // nobody sees it (screenshots, frame timing), so SDL's offscreen driver draws it through EGL,
+    // unless SDL_VIDEODRIVER asks for another driver.
+    window(const std::string& title, int width, int height, bool fullscreen, bool offscreen = false);
     ~window();
     window(const window&) = delete;
     window& operator=(const window&) = delete;
