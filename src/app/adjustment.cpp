@@ -1,6 +1,7 @@
 // The XML form of the developer tuning and its resource.
 #include "app/adjustment.hpp"
 
+#include "core/binding.hpp"
 #include "core/loader.hpp"
 #include "engine/device/log.hpp"
 #include "engine/res/resources.hpp"

@@ -1,7 +1,7 @@
 // The developer tuning read from the resource "adjustment": the speed of the running game and two
 // debugging switches of the planet screen.
 #pragma once
-#include "core/binding.hpp"
+#include "core/binding_fwd.hpp"
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 #include "app/application_data.hpp"
 
 #include "app/ranks.hpp"
+#include "core/binding.hpp"
 #include "core/localization.hpp"
 #include "model/scenario.hpp"
 

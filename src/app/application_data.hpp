@@ -2,7 +2,7 @@
 // records, ranks and the nodes whose achievements were earned. DOES NOT read or write the file
 // (user_files does) and DOES NOT decide when progress changes (the controller does).
 #pragma once
-#include "core/binding.hpp"
+#include "core/binding_fwd.hpp"
 
 #include <cstdint>
 #include <optional>

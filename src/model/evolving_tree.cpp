@@ -1,6 +1,7 @@
 // The XML form of the tree records and the per-difficulty node formulas.
 #include "model/evolving_tree.hpp"
 
+#include "core/binding.hpp"
 #include "model/scenario.hpp"
 
 namespace endfall::serialize {

@@ -1,7 +1,7 @@
 // The evolution tree records as read from a scenario's "tree" resource, and the per-difficulty price
 // and strength of one node. DOES NOT adjust prices for a play-through (intermediates does).
 #pragma once
-#include "core/binding.hpp"
+#include "core/binding_fwd.hpp"
 
 #include <glm/vec2.hpp>
 

@@ -1,6 +1,7 @@
 // The XML form of a saved play-through and the test of whether a readable save can be played.
 #include "model/game_data.hpp"
 
+#include "core/binding.hpp"
 #include "model/scenario.hpp"
 
 #include <cmath>

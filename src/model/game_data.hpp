@@ -1,7 +1,7 @@
 // The complete persisted state of one play-through (the save file "game_data.xml") and the small
 // records and enumerations of the model. DOES NOT simulate anything (game does).
 #pragma once
-#include "core/binding.hpp"
+#include "core/binding_fwd.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 // The catalogue's records, its XML form and the random draws of point spawning.
 #include "model/scenario.hpp"
 
+#include "core/binding.hpp"
 #include "core/helpers.hpp"
 #include "core/loader.hpp"
 

@@ -2,7 +2,7 @@
 // tuning of each difficulty level, read from the resource "scenarios/scenarios" at every use.
 // DOES NOT cache the catalogue and never writes it.
 #pragma once
-#include "core/binding.hpp"
+#include "core/binding_fwd.hpp"
 
 #include <cstdint>
 #include <optional>
