@@ -1,6 +1,7 @@
 // The content check: one pass per kind of resource, all problems collected, nothing thrown.
 #include "app/content_check.hpp"
 
+#include "app/content_decoding.hpp"
 #include "app/game_types.hpp"
 #include "core/csv_reader.hpp"
 #include "core/localization.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen.hpp"
 #include "model/evolving_tree.hpp"
+#include "model/number_limits.hpp"
 #include "model/scenario.hpp"
 #include "screens/tree/tree_layout.hpp"
 #include "sound/sounds.hpp"
@@ -99,6 +101,7 @@ struct generated {
     bool pictures = false;
     bool sounds = false;
     std::shared_ptr<engine::ui::font> font;
+    std::shared_ptr<content_decoder> decoder = std::make_shared<content_decoder>();
 };
 
 std::string cell(std::string_view raw)
@@ -225,18 +228,21 @@ void need_key(content_report& report, const table& t, const std::string& file, c
     if (t.read && !t.has(key)) report.error(file, key, "missing from localization/data (" + why + ")");
 }
 
-bool sprite_exists(std::string_view path)
+// Why the game cannot show the picture at `path` (a picture of its own or a sprite of a sheet):
+// missing, or it does not decode (said once per file).
+std::optional<std::string> sprite_problem(content_decoder& decoder, std::string_view path)
 {
-    if (!engine::res::is_valid_path(path)) return false;
-    if (engine::res::exists(path, {".png"})) return true;
+    const std::string missing = "no picture \"" + std::string(path) + "\"";
+    if (!engine::res::is_valid_path(path)) return missing;
+    if (engine::res::exists(path, {".png"})) return decoder.picture_problem(path);
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return false;
+    if (slash == std::string_view::npos) return missing;
     const std::string_view sheet = path.substr(0, slash);
-    if (!engine::res::exists(sheet, {".png"}) || !engine::res::exists(sheet, {".sprites"})) return false;
-    std::vector<engine::gfx::sprite_list_error> errors;
-    const auto sprites = engine::gfx::parse_sprite_list(engine::res::read(sheet, {".sprites"}), 1 << 16, 1 << 16, errors);
-    const std::string_view name = path.substr(slash + 1);
-    return std::any_of(sprites.begin(), sprites.end(), [&](const auto& s) { return s.name == name; });
+    if (!engine::res::exists(sheet, {".png"}) || !engine::res::exists(sheet, {".sprites"})) return missing;
+    bool listed = false;
+    if (auto problem = decoder.sheet_problem(sheet, path.substr(slash + 1), listed)) return problem;
+    if (!listed) return missing;
+    return std::nullopt;
 }
 
 void need_sprite(content_report& report, const generated& made, const std::string& file, const std::string& key,
@@ -244,7 +250,7 @@ void need_sprite(content_report& report, const generated& made, const std::strin
 {
     if (!made.pictures) return;
     try {
-        if (!sprite_exists(path)) report.error(file, key, "no picture \"" + path + "\"");
+        if (auto problem = sprite_problem(*made.decoder, path)) report.error(file, key, *problem);
     } catch (const std::exception& e) { // a sheet's list that is there but cannot be read
         report.error(file, key, e.what());
     }
@@ -253,8 +259,9 @@ void need_sprite(content_report& report, const generated& made, const std::strin
 void need_sound(content_report& report, const generated& made, const std::string& file, const std::string& key,
                 std::string_view path)
 {
-    if (made.sounds && !engine::res::exists(path, {".ogg", ".wav"}))
-        report.error(file, key, "no sound \"" + std::string(path) + "\"");
+    if (!made.sounds) return;
+    if (!engine::res::exists(path, {".ogg", ".wav"})) report.error(file, key, "no sound \"" + std::string(path) + "\"");
+    else if (auto problem = made.decoder->sound_problem(path)) report.error(file, key, *problem);
 }
 
 bool is_key_text(std::string_view key)
@@ -314,6 +321,8 @@ void check_tree(content_report& report, const table& t, const generated& made, c
         facts.all_read = false;
         return;
     }
+    // The game refuses such a tree: "nan" would read as no kill speed, 3.4e38 as an instant win.
+    for (const number_problem& problem : number_problems(tree)) report.error(file, problem.key, problem.message);
     if (tree.m_roots.size() != 1) {
         report.error(file, "", "a tree has one root, this one has " + std::to_string(tree.m_roots.size()));
         if (tree.m_roots.empty()) return;
@@ -402,12 +411,14 @@ void check_catalogue(content_report& report, const table& t, const generated& ma
     const std::string file = "scenarios/scenarios";
     scenarios catalogue;
     try {
-        catalogue = scenarios::load();
+        // Read as it stands, not through scenarios::load, which stops at the first absurd number.
+        catalogue = serializer::from_text_asset<scenarios>(file);
     } catch (const std::exception& e) {
         report.error(file, "", e.what());
         facts.all_read = false;
         return;
     }
+    for (const number_problem& problem : number_problems(catalogue)) report.error(file, problem.key, problem.message);
     const char* const expected[] = {"nowadays", "mystic", "future", "past"};
     if (catalogue.m_scenarios.size() != 4) report.error(file, "", "the game knows four scenarios");
     int number = 0;

@@ -59,7 +59,7 @@ std::vector<std::string_view> CSVReader::split_cells(std::string_view line)
     return cells;
 }
 
-std::vector<CSVReader::row> CSVReader::parse(std::string_view text)
+std::vector<CSVReader::row> CSVReader::parse(std::string_view text, std::vector<std::size_t>* row_lines)
 {
     const std::vector<std::string_view> lines = split_lines(text);
     std::vector<row> rows;
@@ -70,18 +70,19 @@ std::vector<CSVReader::row> CSVReader::parse(std::string_view text)
         const std::vector<std::string_view> cells = split_cells(lines[i]);
         if (cells.empty() || cells[0].empty()) continue;
         row& entry = rows.emplace_back();
+        if (row_lines) row_lines->push_back(i + 1);
         for (std::size_t j = 0; j < columns.size() && j < cells.size(); ++j) entry[columns[j]] = clean_cell(cells[j]);
     }
     return rows;
 }
 
-std::vector<CSVReader::row> CSVReader::Read(std::string_view file)
+std::vector<CSVReader::row> CSVReader::Read(std::string_view file, std::vector<std::size_t>* lines)
 {
     std::string text = engine::res::read(file, {".csv", ".txt"});
     // Editors save CSV with a byte-order mark; left in, it would become part of the first column's name.
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (std::string_view(text).starts_with(bom)) text.erase(0, bom.size());
-    return parse(text);
+    return parse(text, lines);
 }
 
 } // namespace endfall

@@ -18,11 +18,12 @@ struct CSVReader {
     static constexpr char TRIM_CHARS = '"';
 
     // The rows of the CSV resource `file` (no extension); throws missing_resource when it is not there.
-    static std::vector<row> Read(std::string_view file);
+    // With `lines`, the line number (from 1) of each row goes there too, for messages.
+    static std::vector<row> Read(std::string_view file, std::vector<std::size_t>* lines = nullptr);
 
     // The same on text already in memory: line 0 names the columns (as they stand); a line whose first
     // cell is empty is skipped; cells lose their leading and trailing quotes, then every backslash.
-    static std::vector<row> parse(std::string_view text);
+    static std::vector<row> parse(std::string_view text, std::vector<std::size_t>* lines = nullptr);
 
     // What splitting the text with LINE_SPLIT_RE gives (empty pieces included).
     static std::vector<std::string_view> split_lines(std::string_view text);

@@ -1,6 +1,8 @@
 // The localisation table and its case helpers; the CSV is read by csv_reader.
 #include "core/localization.hpp"
 
+#include "engine/device/log.hpp"
+
 #include <stdexcept>
 
 namespace endfall {
@@ -74,25 +76,36 @@ void localization::apply_language(const std::string& file_name, const std::strin
 {
     s_dictionary_created = true;
     s_dictionary.clear();
-    apply_rows(CSVReader::Read(file_name), language);
+    std::vector<std::size_t> lines;
+    const auto rows = CSVReader::Read(file_name, &lines);
+    const std::string file = file_name + ".csv";
+    if (rows.empty()) throw std::runtime_error(file + ": no texts (nothing follows the line of column names)");
+    const std::vector<std::string> problems = apply_rows(rows, language, lines);
+    // A table cut short loses its last rows only; one where no row has the column cannot be used.
+    if (s_dictionary.size() == 0) throw std::runtime_error(file + ":" + problems.front());
+    for (const std::string& problem : problems) engine::log::warning(file + ":" + problem + "; the text is left out");
 }
 
-void localization::apply_rows(const std::vector<CSVReader::row>& rows,
-                              const std::string& language)
+std::vector<std::string> localization::apply_rows(const std::vector<CSVReader::row>& rows, const std::string& language,
+                                                  const std::vector<std::size_t>& lines)
 {
     s_dictionary_created = true;
     s_dictionary.clear();
+    std::vector<std::string> problems;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
         auto id = row.find("id");
         auto text = row.find(language);
         if (id == row.end() || text == row.end()) {
-            s_dictionary.clear();
-            throw std::runtime_error("localization: row " + std::to_string(i + 1) + " has no \"" +
-                                     (id == row.end() ? std::string("id") : language) + "\" column");
+            const std::size_t line = i < lines.size() ? lines[i] : i + 1;
+            problems.push_back(std::to_string(line) + ": the row " +
+                               (id == row.end() ? std::string("has no \"id\" cell")
+                                                : "of " + id->second + " has no \"" + language + "\" cell"));
+            continue;
         }
         s_dictionary.store(id->second, text->second);
     }
+    return problems;
 }
 
 void localization::reset()

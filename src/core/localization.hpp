@@ -48,7 +48,8 @@ public:
     static const std::string& text(std::string_view key);
 
     // Makes `name` current and reloads the texts; any value but english and russian changes nothing.
-    // A missing table or a row without the language's column throws (the texts are then empty).
+    // A missing table, or one without a single text of the language, throws naming the file (the
+    // texts are then empty); a row without its cell is left out with a warning naming file and line.
     static void set_language(language_name name);
     static void set_language(int name);
     static language_name language() { return s_current_language; }
@@ -56,10 +57,11 @@ public:
 
     // Loads the texts of the column `language` from the CSV resource `file_name`.
     static void apply_language(const std::string& file_name, const std::string& language);
-    // The same for rows already read (one map of column name → cell per row); throws
-    // std::runtime_error naming the row when one lacks "id" or the column.
-    static void apply_rows(const std::vector<CSVReader::row>& rows,
-                           const std::string& language);
+    // The same for rows already read (one map of column name → cell per row). A row that lacks "id"
+    // or the column is left out; what is wrong with it is returned, naming its line (the row's
+    // number from 1 when `lines` does not give it).
+    static std::vector<std::string> apply_rows(const std::vector<CSVReader::row>& rows, const std::string& language,
+                                               const std::vector<std::size_t>& lines = {});
 
     // The table in row order; nullptr before the first set_language.
     static const text_table* dictionary() { return s_dictionary_created ? &s_dictionary : nullptr; }

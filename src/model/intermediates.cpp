@@ -3,6 +3,7 @@
 
 #include "core/loader.hpp"
 #include "engine/device/random.hpp"
+#include "model/number_limits.hpp"
 #include "model/scenario.hpp"
 
 #include <algorithm>
@@ -83,8 +84,19 @@ int price_offset(std::string_view key)
     return static_cast<int>(std::llabs(h) % 3) - 1;
 }
 
+namespace {
+
+serialize::evolving_tree load_tree(const std::string& path)
+{
+    serialize::evolving_tree tree = loader::load_serializable<serialize::evolving_tree>(path, false);
+    refuse_absurd_numbers(path + ".xml", number_problems(tree));
+    return tree;
+}
+
+} // namespace
+
 intermediates::intermediates(const scenario& s, int difficulty_level)
-    : intermediates(loader::load_serializable<serialize::evolving_tree>(s.tree_path(), false), s, difficulty_level)
+    : intermediates(load_tree(s.tree_path()), s, difficulty_level)
 {
 }
 

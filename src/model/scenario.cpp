@@ -4,6 +4,8 @@
 #include "core/binding.hpp"
 #include "core/helpers.hpp"
 #include "core/loader.hpp"
+#include "core/parse_error.hpp"
+#include "model/number_limits.hpp"
 
 namespace endfall {
 
@@ -100,6 +102,14 @@ std::optional<scenario> scenarios::get_scenario(std::string_view name) const
     return std::nullopt;
 }
 
-scenarios scenarios::load() { return loader::load_serializable<scenarios>("scenarios/scenarios", false); }
+scenarios scenarios::load()
+{
+    constexpr const char* file = "scenarios/scenarios";
+    scenarios catalogue = loader::load_serializable<scenarios>(file, false);
+    // Without a scenario there is no game to start; past these numbers none that can be played.
+    if (catalogue.m_scenarios.empty()) throw parse_error(std::string(file) + ".xml: the catalogue has no scenario");
+    refuse_absurd_numbers(std::string(file) + ".xml", number_problems(catalogue));
+    return catalogue;
+}
 
 } // namespace endfall

@@ -2,18 +2,67 @@
 // of fault is named with its file and key.
 #include "app/content_check.hpp"
 
+#include "app/content_decoding.hpp"
+#include "audio/generated_clips.hpp"
 #include "engine/device/files.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/res/resources.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+struct expected_problem {
+    const char* file;
+    const char* key;
+    const char* says;
+};
+
+// A PNG of its signature and header alone: the size a picture claims before any pixel.
+std::string png_header(std::uint32_t width, std::uint32_t height)
+{
+    std::string out = "\x89PNG\r\n\x1a\n";
+    auto put = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    put(13);
+    out += "IHDR";
+    put(width);
+    put(height);
+    out += std::string("\x08\x06\x00\x00\x00", 5);
+    put(0); // the checksum, which the decoder does not read
+    return out;
+}
+
+std::string random_bytes(std::size_t count)
+{
+    std::mt19937 generator(17);
+    std::string out(count, '\0');
+    for (char& c : out) c = static_cast<char>(generator());
+    return out;
+}
+
+void write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    engine::device::write_file_atomic(path, bytes);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
 
 class content_check : public testing::Test {
 protected:
@@ -55,12 +104,7 @@ protected:
 TEST_F(content_check, names_every_fault_of_the_broken_copy)
 {
     const endfall::content_report report = endfall::check_content();
-    struct row {
-        const char* file;
-        const char* key;
-        const char* says;
-    };
-    const row rows[] = {
+    const expected_problem rows[] = {
         {"localization/data", "T1B1_HEAD", "duplicate key: lines 7 and 8"},
         {"scenarios/nowadays/tree", "T1B1_UNTOLD", "missing from localization/data (the node's description)"},
         {"scenarios/nowadays/tree", "T1B1_LEFT", "no picture \"sprites/nodes/nowadays/no_such_icon\""},
@@ -82,7 +126,7 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
         {"scenarios/scenarios", "nowadays", "three difficulty levels"},
         {"sounds", "", "the sounds are not made yet"},
     };
-    for (const row& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
+    for (const expected_problem& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
     if (m_have_font) {
         EXPECT_TRUE(report.has("ui/tiny", "LONG_LABEL", "English text does not fit UI/tiny/Label"));
         EXPECT_TRUE(report.has("ui/story", "T1B1_LEFT", "Russian text does not fit UI/story/TopPanel/Description (filled by the game)"));
@@ -146,6 +190,73 @@ TEST_F(content_check, a_table_with_a_byte_order_mark_is_read_as_the_game_reads_i
     const endfall::content_report report = endfall::check_content();
     EXPECT_FALSE(report.has("localization/data", "", "the first line must name the columns"));
     EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key: lines 7 and 8"));
+}
+
+TEST_F(content_check, pictures_and_sounds_the_game_cannot_decode_are_errors_said_once)
+{
+    std::ofstream(m_root / ".sounds.stamp");
+    const std::string ogg = test_clips::ogg_bytes(1.0);
+    write(m_root / "sounds" / "scenario" / "T1B1.ogg", random_bytes(3000));
+    write(m_root / "sounds" / "scenario" / "T1B2.ogg", ogg.substr(0, ogg.size() * 2 / 3));
+    write(m_root / "sounds" / "sound_R_nowadays.wav", random_bytes(3000));
+    write(m_root / "sounds" / "scenario" / "background" / "nowadays_0.ogg", ogg);
+    write(m_root / "sprites" / "scenarios" / "nowadays_icon.png", png_header(1u << 31, 1));
+    write(m_root / "sprites" / "nodes" / "nowadays.png", png_header(16000, 16000));
+    const endfall::content_report report = endfall::check_content();
+    const expected_problem rows[] = {
+        {"scenarios/nowadays/tree", "T1B1_HEAD", "sounds/scenario/T1B1: not an Ogg Vorbis stream"},
+        {"scenarios/nowadays/tree", "T1B2_HEAD", "sounds/scenario/T1B2"},
+        {"scenarios/scenarios", "nowadays", "sounds/sound_R_nowadays: not a readable WAV file"},
+        {"scenarios/scenarios", "nowadays", "sprites/scenarios/nowadays_icon.png: "},
+        {"scenarios/nowadays/tree", "T1B1_HEAD", "sprites/nodes/nowadays.png: 16000x16000 is larger than 8192 pixels a side"},
+    };
+    for (const expected_problem& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
+    EXPECT_FALSE(report.has("scenarios/scenarios", "nowadays", "sounds/scenario/background/nowadays_0:")) << "a whole clip passes";
+    // The sheet is named by two nodes; its problem is said once.
+    const auto sheet_errors = std::count_if(report.problems.begin(), report.problems.end(), [](const auto& p) {
+        return p.message.find("sprites/nodes/nowadays.png") != std::string::npos;
+    });
+    EXPECT_EQ(sheet_errors, 1);
+}
+
+TEST_F(content_check, a_cut_ogg_stream_is_told_apart_from_a_whole_one)
+{
+    const std::string ogg = test_clips::ogg_bytes(0.5);
+    EXPECT_EQ(endfall::ogg_truncation(ogg), std::nullopt);
+    for (std::size_t keep : {std::size_t(10), std::size_t(40), ogg.size() / 2, ogg.size() - 1}) {
+        const auto problem = endfall::ogg_truncation(ogg.substr(0, keep));
+        ASSERT_TRUE(problem) << keep << " of " << ogg.size() << " bytes passed";
+        EXPECT_NE(problem->find("cut short"), std::string::npos) << *problem;
+    }
+    EXPECT_TRUE(endfall::ogg_truncation(ogg + "x")) << "bytes after the last page";
+}
+
+TEST_F(content_check, a_sprite_list_is_read_against_its_pictures_real_size_and_quotes_no_raw_bytes)
+{
+    write(m_root / "sprites" / "nodes" / "nowadays.sprites", "virus 0 0 4 4\n\x01\xff\x1b[2J 0 0 1 1\nlarge 0 0 8 8\n");
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_HEAD",
+                           "sprites/nodes/nowadays.sprites:2: bad sprite name \"\\x01\\xff\\x1b[2J\""));
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_HEAD", "sprites/nodes/nowadays.sprites:3: rectangle outside the 4x4 picture"));
+    for (const auto& p : report.problems)
+        EXPECT_EQ(p.message.find_first_of("\x01\x1b\xff"), std::string::npos) << p.message;
+}
+
+TEST_F(content_check, numbers_that_make_no_game_are_errors_with_the_key)
+{
+    const fs::path tree = m_root / "scenarios" / "nowadays" / "tree.xml";
+    std::string text = engine::device::read_file(tree);
+    text = replaced(text, "loc_desc=\"T1B1_LEFT\" kill_speed=\"1\"", "loc_desc=\"T1B1_LEFT\" kill_speed=\"nan\"");
+    text = replaced(text, "loc_desc=\"T1B1_RIGHT\" kill_speed=\"1\"", "loc_desc=\"T1B1_RIGHT\" kill_speed=\"3.4e38\"");
+    engine::device::write_file_atomic(tree, text);
+    const fs::path catalogue = m_root / "scenarios" / "scenarios.xml";
+    engine::device::write_file_atomic(catalogue, replaced(engine::device::read_file(catalogue), "<escape_duration>60<",
+                                                          "<escape_duration>inf<"));
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_LEFT", "kill_speed is nan, not a number from 0 to 1000"));
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_RIGHT", "kill_speed is 3.4e+38"));
+    EXPECT_TRUE(report.has("scenarios/scenarios", "nowadays", "level 0 escape_duration is inf"));
+    EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key")) << "the rest is still checked";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The localisation table: lookups, language switches, row order, broken tables, case conversion,
 // and the shipped table holding every key the game looks up.
+#include "audio/generated_clips.hpp"
 #include "core/localization.hpp"
 #include "engine/device/files.hpp"
 #include "engine/res/resources.hpp"
@@ -102,6 +103,42 @@ TEST_F(table, broken_tables_fail_the_reload)
 
     std::filesystem::remove(m_root / "localization" / "data.csv");
     EXPECT_THROW(localization::set_language(language::english), engine::res::missing_resource);
+}
+
+TEST_F(table, an_empty_or_cut_table_is_said_with_its_file_and_line)
+{
+    struct row {
+        const char* label;
+        const char* text;
+        const char* error;   // what the reload throws, or nullptr when the texts are usable
+        const char* warning; // what the log says of a row left out, or nullptr
+        std::vector<std::string> keys;
+    };
+    const row rows[] = {
+        {"empty file", "", "localization/data.csv: no texts", nullptr, {}},
+        {"the column names alone", "id,english,russian\n", "localization/data.csv: no texts", nullptr, {}},
+        {"blank lines only", "id,english,russian\n\n,,\n", "localization/data.csv: no texts", nullptr, {}},
+        // Cut mid-row: the rows before the cut stay, the cut one is named by its line.
+        {"cut mid-row", "id,english,russian\nA,a,а\n\nB,b", nullptr,
+         "warning: localization/data.csv:4: the row of B has no \"russian\" cell; the text is left out", {"A"}},
+        {"no row has the column", "id,english\nA,a\nB,b\n", "localization/data.csv:2: the row of A has no \"russian\" cell",
+         nullptr, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        write_table(r.text);
+        test_clips::captured_log log;
+        try {
+            localization::set_language(language::russian);
+            EXPECT_EQ(r.error, nullptr) << "the table was accepted";
+        } catch (const std::runtime_error& error) {
+            ASSERT_NE(r.error, nullptr) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(r.error, 0), 0u) << error.what();
+        }
+        EXPECT_EQ(keys(), r.keys);
+        if (r.warning) EXPECT_EQ(log.count(r.warning), 1u) << log.text();
+        else EXPECT_EQ(log.count("warning:"), 0u) << log.text();
+    }
 }
 
 TEST(case_conversion, latin_cyrillic_and_others)

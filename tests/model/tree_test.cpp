@@ -149,6 +149,15 @@ TEST_F(broken_tree, malformed_tree_is_a_parse_error_naming_it)
         {"<evolving_tree><node loc_desc=\"A\" position=\"1;x\"/></evolving_tree>", "1;x"},
         {"<evolving_tree><node type=\"volcano\"/></evolving_tree>", "volcano"},
         {"<tree/>", "evolving_tree"},
+        // Numbers that parse but make no game ("nan" read as no kill speed, 3.4e38 as an instant
+        // win) are refused with the node's key, however deep the node.
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"nan\"/></evolving_tree>",
+         "scenarios/nowadays/tree.xml: T1B1_X: kill_speed is nan, not a number from 0 to 1000"},
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"3.4e38\"/></evolving_tree>", "T1B1_X: kill_speed is 3.4e+38"},
+        {"<evolving_tree><node loc_desc=\"A\"><node loc_desc=\"T1B1_DEEP\" price=\"inf\"/></node></evolving_tree>",
+         "T1B1_DEEP: price is inf"},
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"-1\"/></evolving_tree>", "T1B1_X: kill_speed is -1"},
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" position=\"1e30;0\"/></evolving_tree>", "T1B1_X: position x is 1e+30"},
     };
     for (const auto& r : rows) {
         engine::device::write_file_atomic(m_root / "scenarios" / "nowadays" / "tree.xml", r.text);

@@ -147,6 +147,46 @@ TEST(scenario_catalogue, every_use_reads_the_resource_anew)
     EXPECT_EQ(second.m_scenarios[1].name, "c");
 }
 
+TEST(scenario_catalogue, a_catalogue_the_game_cannot_play_is_refused_with_the_scenario)
+{
+    const auto directory = std::filesystem::path(testing::TempDir()) / ("endfall_absurd_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory / "scenarios");
+    const auto previous = engine::res::root();
+    engine::res::set_root(directory);
+    struct row {
+        const char* scenario; // the body of <scenarios>
+        const char* error;    // how the message starts; nullptr for a catalogue that loads
+    };
+    const row rows[] = {
+        {"", "scenarios/scenarios.xml: the catalogue has no scenario"},
+        {"<scenario name=\"a\"><difficulty><humanity><dying_speed>nan</dying_speed></humanity></difficulty></scenario>",
+         "scenarios/scenarios.xml: a: level 0 dying_speed is nan, not a number from 0 to"},
+        {"<scenario name=\"a\"/><scenario name=\"b\"><difficulty/><difficulty><disaster><multiplier>3.4e38</multiplier>"
+         "</disaster></difficulty></scenario>",
+         "scenarios/scenarios.xml: b: level 1 disaster multiplier is 3.4e+38"},
+        {"<scenario name=\"a\"><difficulty><points><lifetime_max>inf</lifetime_max><spawn_rate_min>-1</spawn_rate_min>"
+         "</points></difficulty></scenario>",
+         "scenarios/scenarios.xml: a: level 0 spawn_rate_min is -1, not a number from 0 to 1000 (and 1 more)"},
+        {"<scenario name=\"a\"><population>9000000000000000000</population></scenario>", "scenarios/scenarios.xml: a: population is"},
+        {"<scenario name=\"a\"><difficulty><humanity><population_percentage_to_escape>100</population_percentage_to_escape>"
+         "</humanity></difficulty></scenario>",
+         nullptr},
+    };
+    for (const row& r : rows) {
+        engine::device::write_file_atomic(directory / "scenarios" / "scenarios.xml",
+                                          std::string("<scenarios>") + r.scenario + "</scenarios>");
+        try {
+            scenarios::load();
+            EXPECT_EQ(r.error, nullptr) << "loaded " << r.scenario;
+        } catch (const endfall::parse_error& error) {
+            ASSERT_NE(r.error, nullptr) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(r.error, 0), 0u) << error.what();
+        }
+    }
+    engine::res::set_root(previous);
+    std::filesystem::remove_all(directory);
+}
+
 TEST(scenario_catalogue, spawn_per_one_favours_small_counts_and_is_at_least_one)
 {
     scenario::points_type points; // min 1, max 3

@@ -43,6 +43,28 @@ bool valid_name(std::string_view name)
     return !name.empty();
 }
 
+// A word of the file as a message may show it: a damaged or binary file must not put its raw bytes
+// (control characters, broken UTF-8) into the log or the terminal. Printable ASCII stays, anything
+// else becomes \xNN, and a long word is cut.
+std::string shown(std::string_view word)
+{
+    constexpr std::size_t longest = 32;
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < longest; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static constexpr char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
+        }
+    }
+    if (word.size() > longest) out += "...";
+    return out;
+}
+
 std::string file_name(std::string_view path)
 {
     const size_t slash = path.rfind('/');
@@ -87,7 +109,7 @@ std::vector<sprite> parse_sprite_list(std::string_view text, int picture_width, 
             continue;
         }
         if (!valid_name(words[0])) {
-            refuse("bad sprite name \"" + std::string(words[0]) + "\"");
+            refuse("bad sprite name \"" + shown(words[0]) + "\"");
             continue;
         }
         int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
