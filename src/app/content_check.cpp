@@ -78,9 +78,11 @@ constexpr const char* code_keys[] = {
     "DISABLED", "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "DAMAGED_PROGRESS_MOVED",
     "DAMAGED_SAVE_MOVED", "TUTORIAL_MESSAGE_0",
     "TUTORIAL_MESSAGE_1", "TUTORIAL_MESSAGE_2",
+    "STORY_ADDS_KILL_SPEED", "STORY_SLOWS_ESCAPE", "STORY_POINTS_MISSING",
 };
 // Texts used as formats with one argument.
-constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED"};
+constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED",
+                                       "STORY_ADDS_KILL_SPEED", "STORY_SLOWS_ESCAPE", "STORY_POINTS_MISSING"};
 constexpr int rank_count = 11;
 constexpr int news_per_level = 20;
 
