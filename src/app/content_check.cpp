@@ -290,17 +290,12 @@ void walk(const tree_node& node, int depth, Visit&& visit)
     for (const tree_node& child : node.m_children) walk(child, depth + 1, visit);
 }
 
-// The nodes the tree screen draws and where it puts them (a non-disaster branch's head is not drawn).
+// The nodes the tree screen draws and where it puts them.
 std::vector<std::pair<const tree_node*, glm::vec2>> drawn_nodes(const tree_node& root, const tree_layout& layout)
 {
     std::vector<std::pair<const tree_node*, glm::vec2>> nodes;
-    for (const tree_layout::branch& b : layout.branches) {
-        const tree_node& head = root.m_children[b.head];
-        const bool head_drawn = head.m_type == tree_node_type::disaster;
-        walk(head, 0, [&](const tree_node& n, int depth) {
-            if (depth > 0 || head_drawn) nodes.push_back({&n, n.m_position + b.offset});
-        });
-    }
+    for (const tree_layout::branch& b : layout.branches)
+        walk(root.m_children[b.head], 0, [&](const tree_node& n, int) { nodes.push_back({&n, n.m_position + b.offset}); });
     return nodes;
 }
 

@@ -142,6 +142,32 @@ TEST_F(tree_drawing, nodes_by_state)
     }
 }
 
+// A resistance root stands for its branch once bought, its children drawn as roots; while it is
+// for sale it shows, or the player would have to tap an empty spot to buy it.
+TEST_F(tree_drawing, a_resistance_root_shows_until_it_is_bought)
+{
+    use_custom_tree("resist", tree_fixture::tree({node("HEAD", {0, 0}),
+                                                   node("PRE", {0, 0},
+                                                        {node("P1", {-6, -6}, {}, tree_node_type::precondition),
+                                                         node("P2", {6, -6}, {}, tree_node_type::precondition)},
+                                                        tree_node_type::precondition)}));
+    story_ui_4& s = open("resist", 100);
+    s.show(1);
+    settle();
+    const story_ui_4::node& pre = *find("PRE");
+    const auto drawn_at_root = [&] {
+        endfall::canvas c;
+        s.draw(c, 0);
+        return around(quads_of(c), pre.m_position).size();
+    };
+    EXPECT_GE(drawn_at_root(), 1u) << "for sale: drawn";
+    s.on_select(pre.m_position);
+    s.take();
+    s.m_selected = nullptr;
+    EXPECT_EQ(drawn_at_root(), 0u) << "bought: the branch itself";
+    EXPECT_EQ(find("P1")->m_state, state::unlocked);
+}
+
 TEST_F(tree_drawing, the_selection_marker_and_a_frame_through_the_canvas)
 {
     story_ui_4& s = small_tree(0);

@@ -39,7 +39,7 @@ TEST(tree_layout, orders_by_type_then_width_and_sets_branches_side_by_side)
     EXPECT_FLOAT_EQ(layout.widest, 30);
     // (30 + 20 + 10) / 4 top-level nodes, the escape node counted, × 0.65.
     EXPECT_FLOAT_EQ(layout.orthographic_size, 9.75f);
-    EXPECT_FLOAT_EQ(layout.radius, 0.975f);
+    EXPECT_FLOAT_EQ(layout.radius, 1.95f);
 }
 
 TEST(tree_layout, equal_widths_keep_the_data_order)
@@ -73,7 +73,7 @@ TEST(tree_layout, one_branch_is_centred_on_the_origin)
         EXPECT_EQ(b.bounds.max, glm::vec2(5, 7)) << r.what;
         EXPECT_EQ(b.offset, glm::vec2(-3, -5)) << r.what << ": the head lands on the origin";
         EXPECT_FLOAT_EQ(layout.orthographic_size, r.orthographic_size) << r.what;
-        EXPECT_FLOAT_EQ(layout.radius, r.orthographic_size / 10) << r.what;
+        EXPECT_FLOAT_EQ(layout.radius, r.orthographic_size / 5) << r.what;
     }
 }
 

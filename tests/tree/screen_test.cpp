@@ -409,7 +409,8 @@ TEST_F(tree_screen, the_wheel_zooms_within_the_branch)
     const float widest = s.m_orthographic_size;
     engine::input::state().scroll({0, -1});
     frame();
-    EXPECT_FLOAT_EQ(s.m_orthographic_size, widest) << "out only until the whole branch shows";
+    EXPECT_FLOAT_EQ(s.m_orthographic_size, widest);
+    EXPECT_FLOAT_EQ(widest, framing * 1.5f) << "out to one and a half times the framing zoom";
 }
 
 TEST_F(tree_screen, one_branch_centres_its_knob_and_none_shows_an_empty_screen)

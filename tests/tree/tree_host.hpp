@@ -9,6 +9,7 @@
 #include "core/localized_text_helper.hpp"
 #include "core/serializer.hpp"
 #include "engine/device/random.hpp"
+#include "engine/gfx/gl/offscreen_window.hpp"
 #include "engine/gfx/null_renderer.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/gfx/sprite_sheet.hpp"
@@ -60,6 +61,15 @@ protected:
 
     ~host() override
     {
+        reset_scene();
+        engine::input::state() = engine::input::input_state();
+        engine::res::set_root(m_real_root);
+        if (!m_custom_root.empty()) fs::remove_all(m_custom_root);
+    }
+
+    // Everything make_scene and open made goes, so a test can start again at another screen size.
+    void reset_scene()
+    {
         m_screen_ui.reset();
         m_game.reset();
         m_ui.reset();
@@ -67,9 +77,9 @@ protected:
             m_world->destroy_all();
             m_world->end_frame();
         }
-        engine::input::state() = engine::input::input_state();
-        engine::res::set_root(m_real_root);
-        if (!m_custom_root.empty()) fs::remove_all(m_custom_root);
+        m_world.reset();
+        m_renderer.reset();
+        m_gl_window.reset();
     }
 
     // Puts `tree` under scenarios/<name>/tree of a resource root of this test.
@@ -92,10 +102,16 @@ protected:
         engine::res::set_root(m_custom_root);
     }
 
-    // The scene the screen lives in; the screen size drives both the UI and the camera.
-    void make_scene()
+    // The scene the screen lives in; the screen size drives both the UI and the camera. On GL (an
+    // offscreen window) when `gl`; false when no GL context can be had.
+    bool make_scene(bool gl = false)
     {
-        m_renderer = engine::gfx::create_null_renderer(m_screen);
+        if (gl) {
+            m_gl_window = engine::gfx::gl::offscreen_window::open(m_screen);
+            if (!m_gl_window) return false;
+        } else {
+            m_renderer = engine::gfx::create_null_renderer(m_screen);
+        }
         engine::ui::set_screen_size(glm::vec2(m_screen));
         engine::ui::clear_safe_area();
         engine::input::state().set_screen(m_screen, m_screen);
@@ -118,7 +134,10 @@ protected:
         ui.add_component<engine::ui::canvas>();
         for (const char* name : {"ui/story", "ui/kill_speed"}) engine::scene::load_template(*m_world, name, &ui).set_active(false);
         m_ui = std::make_unique<engine::ui::ui_system>(*m_world);
+        return true;
     }
+
+    engine::gfx::renderer& renderer() { return m_gl_window ? m_gl_window->renderer() : *m_renderer; }
 
     // A new game of the scenario (the real catalogue's, or the custom tree's under the model's
     // plain factors) with `points`, and its tree screen, built and hidden.
@@ -188,6 +207,7 @@ protected:
     glm::ivec2 m_screen;
     fs::path m_real_root, m_custom_root;
     std::unique_ptr<engine::gfx::renderer> m_renderer;
+    std::unique_ptr<engine::gfx::gl::offscreen_window> m_gl_window;
     std::unique_ptr<engine::scene::world> m_world;
     std::unique_ptr<engine::ui::ui_system> m_ui;
     std::unique_ptr<endfall::game> m_game;

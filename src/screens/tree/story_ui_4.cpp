@@ -79,6 +79,20 @@ C& need(const base_ui& window, std::string_view path)
     return *found;
 }
 
+// The rest positions of a branch's nodes, widened by a disc, its wobble and as much again, so that
+// no disc touches the panel's edge.
+math::bbox2d node_extent(const story_ui_4::node& root, float radius)
+{
+    math::bbox2d box(root.m_orig_pos, root.m_orig_pos);
+    const auto add = [&](const auto& self, const story_ui_4::node& n) -> void {
+        box.extend(n.m_orig_pos);
+        for (const auto& child : n.m_children) self(self, *child);
+    };
+    add(add, root);
+    const float room = radius + 0.3f;
+    return math::bbox2d(box.min - room, box.max + room);
+}
+
 } // namespace
 
 bool story_ui_4::node::is_over(glm::vec2 position, float radius) const
@@ -167,6 +181,7 @@ void story_ui_4::build(std::function<void()> on_go_gathering, std::function<void
         entry.m_branch_bounds = laid.bounds;
         entry.m_center = laid.bounds.center();
         add_offset(*entry.m_root, laid.offset);
+        entry.m_node_extent = node_extent(*entry.m_root, m_layout.radius);
         m_branches.push_back(entry);
         m_selected_array.push_back(nullptr);
         m_title_keys.push_back("TITLE_" + entry.m_root->m_loc_desc);
@@ -191,8 +206,9 @@ void story_ui_4::build(std::function<void()> on_go_gathering, std::function<void
     m_slider_panel_bounds = helpers::rect_transform_screen_bound(*m_slider_panel);
 
     if (!m_branches.empty()) {
-        m_orthographic_size = branch().get_orthographic_size();
-        m_camera_position = branch().get_camera_position(focus_center(m_orthographic_size));
+        const framing first = frame_branch(branch());
+        m_orthographic_size = first.orthographic_size;
+        m_camera_position = first.position;
         if (m_camera_transform) {
             m_camera_transform->set_orthographic_size(m_orthographic_size);
             m_camera_transform->apply();
@@ -321,6 +337,28 @@ glm::vec2 story_ui_4::focus_center(float orthographic_size) const
     const glm::vec2 middle{pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f};
     // An orthographic camera shows 2 × size world units over the viewport's height.
     return (focus.center() - middle) * (2 * orthographic_size / pixels.height);
+}
+
+story_ui_4::framing story_ui_4::frame_branch(const branch_entry& b) const
+{
+    framing out;
+    out.orthographic_size = b.get_orthographic_size();
+    const engine::gfx::camera* camera = m_camera_transform ? m_camera_transform->get_camera() : nullptr;
+    const float pixels_high = camera ? camera->pixel_rect().height : 0;
+    const glm::vec2 focus = m_focus_panel->world_rect().size;
+    glm::vec2 target = b.get_camera_position({0, 0});
+    if (pixels_high > 0 && focus.x > 0 && focus.y > 0) {
+        const glm::vec2 extent{b.m_node_extent.size_x(), b.m_node_extent.size_y()};
+        const float fit = std::max(extent.x / focus.x, extent.y / focus.y) * pixels_high / 2;
+        out.orthographic_size = std::max(out.orthographic_size, fit);
+        const glm::vec2 half = focus * (out.orthographic_size / pixels_high);
+        for (int axis = 0; axis < 2; ++axis) {
+            const float lo = b.m_node_extent.min[axis] + half[axis], hi = b.m_node_extent.max[axis] - half[axis];
+            target[axis] = std::clamp(target[axis], std::min(lo, hi), std::max(lo, hi));
+        }
+    }
+    out.position = target - focus_center(out.orthographic_size);
+    return out;
 }
 
 std::vector<story_ui_4::node*> story_ui_4::get_available_nodes() const

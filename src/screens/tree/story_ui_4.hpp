@@ -75,6 +75,7 @@ public:
         math::bbox2d m_branch_bounds; // data positions widened by 2 on every side
         glm::vec2 m_center{0};
         engine::scene::handle<engine::ui::image> m_image; // the icon on the slider
+        math::bbox2d m_node_extent; // the drawn nodes at rest, with room for a disc and its wobble
 
         // The subtree's nodes in `s`, parents before children.
         static void get_nodes(std::vector<node*>& nodes, node& from, state s);
@@ -122,6 +123,14 @@ public:
     bool is_over_active_ui(glm::vec2 screen_position) const;
     // The focus panel's centre in world units from the camera axis at this zoom.
     glm::vec2 focus_center(float orthographic_size) const;
+    // How the camera frames a branch: at least the zoom of its open frontier, more when the whole
+    // branch would not fit the focus panel; the frontier in the panel's middle, moved as little as
+    // needed to keep every node of the branch inside it.
+    struct framing {
+        glm::vec2 position{0};
+        float orthographic_size = 20;
+    };
+    framing frame_branch(const branch_entry& b) const;
 
     // ---- the tutorial's hooks
     void block_slider(bool value) { m_slider_blocked = value; }
@@ -154,6 +163,8 @@ public:
     void draw_connections(canvas& c, const node& n, bool disabled) const;
     void draw_nodes(canvas& c, const node& n, const engine::gfx::sprite* sprite, bool is_root, bool disabled) const;
     static glm::vec4 get_activated_color(const node& n);
+    // Whether a branch root is drawn: a disaster root always, another root while it is for sale.
+    static bool root_drawn(const node& root);
     // (u start, v start, u size, v size) of the background for a screen of this size in pixels.
     static glm::vec4 background_uv(glm::vec2 screen);
     static void tick_nodes(float dt, node& n);

@@ -32,6 +32,13 @@ void centred(canvas& c, const engine::gfx::sprite& s, glm::vec2 centre, float si
 
 } // namespace
 
+bool story_ui_4::root_drawn(const node& root)
+{
+    // The root of a resistance branch stands for the branch, whose children then act as its roots;
+    // until it is bought it is the one node there to buy, so it shows like any other.
+    return root.m_tree_node->m_type == serialize::tree_node_type::disaster || root.m_state == state::unlocked;
+}
+
 glm::vec4 story_ui_4::get_activated_color(const node& n)
 {
     return n.m_tree_node && n.m_tree_node->m_type == serialize::tree_node_type::disaster ? disaster_color : resistance_color;
@@ -65,14 +72,14 @@ void story_ui_4::draw(canvas& c, float)
     if (!config) return;
     for (const branch_entry& b : m_branches) {
         const node& r = *b.m_root;
-        if (r.m_tree_node->m_type == serialize::tree_node_type::disaster)
+        if (root_drawn(r))
             draw_connections(c, r, false);
         else
             for (const auto& child : r.m_children) draw_connections(c, *child, false);
     }
     for (const branch_entry& b : m_branches) {
         const node& r = *b.m_root;
-        if (r.m_tree_node->m_type == serialize::tree_node_type::disaster)
+        if (root_drawn(r))
             draw_nodes(c, r, r.m_sprite.get(), true, false);
         else
             for (const auto& child : r.m_children) draw_nodes(c, *child, r.m_sprite.get(), true, false);

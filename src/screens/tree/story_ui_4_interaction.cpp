@@ -33,8 +33,8 @@ namespace {
 
 // A purchase this small adds no kill speed worth announcing.
 constexpr float least_announced_kill_speed = 1e-4f;
-// One wheel step zooms by this factor; the zoom stays between half the framing zoom and the zoom
-// that shows the whole branch.
+// One wheel step zooms by this factor; the zoom stays between half and one and a half times the
+// branch's framing zoom.
 constexpr float wheel_zoom_step = 0.85f;
 
 void set_text(engine::ui::text* t, std::string_view value)
@@ -96,7 +96,7 @@ void story_ui_4::show(int index)
         on_current_changed();
         return;
     }
-    m_camera_position = branch().get_camera_position(focus_center(branch().get_orthographic_size()));
+    m_camera_position = frame_branch(branch()).position;
     m_selected = m_selected_array[m_current_branch];
     change_branch(branch(), 1, nullptr);
     on_current_changed();
@@ -193,7 +193,7 @@ void story_ui_4::refresh_texts()
 
 std::string story_ui_4::preview_text(const node& n) const
 {
-    std::string out = "\n\n";
+    std::string out = "\n";
     if (n.m_tree_node->m_type == serialize::tree_node_type::disaster) {
         out += with_value(localization::text("STORY_ADDS_KILL_SPEED"),
                           helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(n.m_kill_speed, 1))));
@@ -240,13 +240,9 @@ void story_ui_4::read_keys_and_wheel()
 
     const float steps = input.scroll_delta().y;
     if (steps != 0 && camera_glide_finished() && is_over_rect(m_focus_panel, input.mouse_position())) {
-        const float framing = branch().get_orthographic_size();
-        const math::bbox2d& bounds = branch().m_branch_bounds;
-        const float aspect = m_camera_transform && m_camera_transform->get_camera()
-                                 ? std::max(m_camera_transform->get_camera()->aspect(), 1e-3f)
-                                 : 1.0f;
-        const float whole = std::max(framing, 0.5f * std::max(bounds.size_y(), bounds.size_x() / aspect) * 1.6f);
-        m_orthographic_size = std::clamp(m_orthographic_size * std::pow(wheel_zoom_step, steps), framing * 0.5f, whole);
+        const float framing_zoom = frame_branch(branch()).orthographic_size;
+        m_orthographic_size = std::clamp(m_orthographic_size * std::pow(wheel_zoom_step, steps), framing_zoom * 0.5f,
+                                         framing_zoom * 1.5f);
     }
 }
 
@@ -256,7 +252,7 @@ void story_ui_4::change_branch(const branch_entry& target, float speed, std::fun
     m_camera_moving_interp = 0;
     m_camera_moving_speed = speed;
     m_camera_start_position = m_camera_position;
-    m_camera_target_position = target.get_camera_position(focus_center(target.get_orthographic_size()));
+    m_camera_target_position = frame_branch(target).position;
     m_start_orthographic_size = m_orthographic_size;
 }
 
@@ -266,8 +262,9 @@ void story_ui_4::step_camera(float dt)
     const float a = m_camera_moving_speed * 5 * dt;
     const float t = m_camera_moving_interp;
     if (t < 2 && t + a >= 1) {
-        m_orthographic_size = branch().get_orthographic_size();
-        m_camera_position = branch().get_camera_position(focus_center(m_orthographic_size));
+        const framing end = frame_branch(branch());
+        m_orthographic_size = end.orthographic_size;
+        m_camera_position = end.position;
         m_camera_moving_interp = 2;
         if (m_on_camera_movement_finished) {
             // The callback may start another glide, which replaces the stored one.
@@ -275,9 +272,9 @@ void story_ui_4::step_camera(float dt)
             call();
         }
     } else if (t + a < 1) {
-        const float zoom = branch().get_orthographic_size();
-        m_camera_position = math::lerp(m_camera_start_position, branch().get_camera_position(focus_center(zoom)), math::saturate(t));
-        m_orthographic_size = math::lerp(m_start_orthographic_size, zoom, math::saturate(t));
+        const framing end = frame_branch(branch());
+        m_camera_position = math::lerp(m_camera_start_position, end.position, math::saturate(t));
+        m_orthographic_size = math::lerp(m_start_orthographic_size, end.orthographic_size, math::saturate(t));
         m_camera_moving_interp = t + a;
     }
 }

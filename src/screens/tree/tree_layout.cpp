@@ -38,7 +38,7 @@ tree_layout lay_out_tree(const serialize::tree_node& first_root)
                      [](const auto& a, const auto& b) { return a.bounds.size_x() > b.bounds.size_x(); });
     out.widest = out.branches.front().bounds.size_x();
     out.orthographic_size = width_sum / static_cast<float>(first_root.m_children.size()) * 0.65f;
-    out.radius = out.orthographic_size / 10;
+    out.radius = out.orthographic_size / 5;
     std::stable_sort(out.branches.begin(), out.branches.end(),
                      [&](const auto& a, const auto& b) { return type_of(a) < type_of(b); });
     for (std::size_t i = 0; i < out.branches.size(); ++i)

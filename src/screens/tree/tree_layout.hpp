@@ -27,7 +27,9 @@ struct tree_layout {
     // The zoom the node size comes from: the widths' sum over the number of top-level nodes
     // (the escape node counted) × 0.65; 20 when there is no branch.
     float orthographic_size = 20;
-    float radius = 2; // the diameter of a node's disc in world units: orthographic_size / 10
+    // The diameter of a node's disc in world units: orthographic_size / 5, so that a node of a
+    // branch framed at the least zoom of 20 is large enough to show its icon and take a finger.
+    float radius = 4;
 };
 
 // Lays out the children of `first_root` (the tree's first root).
