@@ -1,6 +1,7 @@
-// The four real trees at a small and a large portrait phone, in English and Russian: every node of
-// a branch lies inside the focus panel once the branch is framed, and every text of the window
-// fits its box. On request the same views are drawn on GL and written for review.
+// The four real trees on a small and a large phone, a phone with a notch and a desktop window, in
+// English and Russian: every node of a branch lies inside the focus panel once the branch is
+// framed, and every text of the window fits its box. On request the same views are drawn on GL
+// and written for review.
 #include "core/helpers.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/ui/graphic.hpp"
@@ -124,18 +125,26 @@ protected:
     // Every scenario in both languages at both phone sizes, on GL or the null backend.
     void every_tree(bool gl, const std::function<void(const std::string&)>& after)
     {
-        const glm::ivec2 sizes[] = {{540, 960}, {1080, 1920}};
-        for (const glm::ivec2 size : sizes) {
-            m_screen = size;
+        struct screen {
+            glm::ivec2 size;
+            std::optional<engine::ui::pixel_rect> safe_area;
+            const char* name;
+        };
+        // Phones small and large, one with a notch of 80 pixels at the top, and a desktop window.
+        const screen screens[] = {{{540, 960}, std::nullopt, "540x960"},
+                                  {{1080, 1920}, std::nullopt, "1080x1920"},
+                                  {{1080, 2280}, engine::ui::pixel_rect{0, 0, 1080, 2200}, "1080x2280_notch"},
+                                  {{1920, 1080}, std::nullopt, "1920x1080"}};
+        for (const screen& on : screens) {
+            m_screen = on.size;
+            m_safe_area = on.safe_area;
             if (!make_scene(gl)) GTEST_SKIP() << "no offscreen GL context";
             m_canvas = std::make_unique<endfall::canvas>();
             for (int language : {0, 1}) {
                 endfall::localization::set_language(language);
                 for (const char* scenario : {"nowadays", "mystic", "future", "past"}) {
                     open(scenario, 60);
-                    play(std::string(scenario) + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) +
-                             (language ? "_ru" : "_en"),
-                         after);
+                    play(std::string(scenario) + "_" + on.name + (language ? "_ru" : "_en"), after);
                     m_screen_ui.reset();
                 }
             }
@@ -148,7 +157,7 @@ protected:
     std::unique_ptr<endfall::canvas> m_canvas;
 };
 
-TEST_F(tree_shots, every_node_and_text_fits_on_phones_in_both_languages)
+TEST_F(tree_shots, every_node_and_text_fits_on_every_screen_in_both_languages)
 {
     every_tree(false, [](const std::string&) {});
 }

@@ -65,6 +65,7 @@ protected:
         engine::input::state() = engine::input::input_state();
         engine::res::set_root(m_real_root);
         if (!m_custom_root.empty()) fs::remove_all(m_custom_root);
+        engine::ui::clear_safe_area();
     }
 
     // Everything make_scene and open made goes, so a test can start again at another screen size.
@@ -113,7 +114,10 @@ protected:
             m_renderer = engine::gfx::create_null_renderer(m_screen);
         }
         engine::ui::set_screen_size(glm::vec2(m_screen));
-        engine::ui::clear_safe_area();
+        if (m_safe_area)
+            engine::ui::set_safe_area(*m_safe_area);
+        else
+            engine::ui::clear_safe_area();
         engine::input::state().set_screen(m_screen, m_screen);
         m_world = std::make_unique<engine::scene::world>();
         m_world->make_current();
@@ -205,6 +209,7 @@ protected:
     }
 
     glm::ivec2 m_screen;
+    std::optional<engine::ui::pixel_rect> m_safe_area; // a notch: the part of the screen left free
     fs::path m_real_root, m_custom_root;
     std::unique_ptr<engine::gfx::renderer> m_renderer;
     std::unique_ptr<engine::gfx::gl::offscreen_window> m_gl_window;
