@@ -71,7 +71,7 @@ void run(const options& o, SDL_Window* window, draw_function&& draw)
             std::fflush(stderr);
         }
         if (frame == o.warmup) cpu_start = cpu_seconds();
-        if (frame >= o.warmup) ++counted;
+        if (frame > o.warmup) ++counted;
         if (o.max_fps > 0) std::this_thread::sleep_until(begin + std::chrono::duration<double>(1.0 / o.max_fps));
     }
     if (counted > 0)

@@ -3,11 +3,24 @@
 
 #include "engine/gfx/renderer.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace engine::gfx {
+namespace {
+
+double process_cpu_seconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
 
 void frame_timing::begin_frame(renderer& r)
 {
@@ -36,6 +49,8 @@ void frame_timing::end_frame()
     m_fill.push_back(std::max(0.0, m_post - m_post_submit));
     m_submit.push_back(m_renderer ? m_renderer->submit_seconds() : 0);
     m_frame.push_back(since(m_frame_start));
+    m_cpu_last = process_cpu_seconds();
+    if (m_frame.size() == warmup_frames) m_cpu_after_warmup = m_cpu_last;
 }
 
 double frame_timing::quantile(std::vector<double> samples, double q)
@@ -57,6 +72,12 @@ std::string frame_timing::report() const
     for (const auto& [name, samples] : rows) {
         std::snprintf(line, sizeof line, "%-12s %9.3f %9.3f\n", name, quantile(*samples, 0.5) * 1000,
                       quantile(*samples, 0.99) * 1000);
+        out += line;
+    }
+    if (m_frame.size() > warmup_frames) {
+        const size_t counted = m_frame.size() - warmup_frames;
+        std::snprintf(line, sizeof line, "cpu per frame: %.3f ms over %zu frames\n",
+                      (m_cpu_last - m_cpu_after_warmup) * 1000 / static_cast<double>(counted), counted);
         out += line;
     }
     return out;

@@ -176,6 +176,8 @@ void game_host::render_frame()
         }
     }
     m_renderer->present();
+    // The start-up measure (bench/ratios.sh) times exec to this line.
+    if (s_clock.frame_count() == 1) log::info("first frame shown");
     if (m_settings.bench) m_renderer->finish();
 }
 
