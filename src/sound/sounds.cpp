@@ -92,11 +92,10 @@ void sounds::play_ambient_music(music_name name)
     m_music->set_loop(true);
     const std::string_view path = music_path(name);
     if (path.empty()) return;
-    m_music->set_clip(engine::audio::load_clip(path));
+    // Streamed: a track is decoded while it plays, so starting or switching one costs the frame no
+    // decoding (the menu track took 80 ms to decode whole at start).
+    m_music->set_clip(engine::audio::load_stream(path));
     if (m_music->get_clip()) m_music->play();
-    // The game switches between these two; decoding a track takes tens of milliseconds, so both
-    // are decoded once, off the main thread, and kept.
-    for (music_name track : {music_name::menu, music_name::game}) engine::audio::preload_clip(music_path(track));
 }
 
 void sounds::stop_ambient_music() { m_music.reset(); }

@@ -34,6 +34,10 @@ TEST_P(clip_decoding, gives_stereo_at_the_output_rate_with_the_same_length)
     for (std::int16_t s : result->samples()) loudest = std::max(loudest, std::abs(int(s)));
     EXPECT_GT(loudest, 12000);
     EXPECT_LT(loudest, 20000);
+    // What a streamed track reads from the headers alone.
+    if (c.ogg) {
+        EXPECT_NEAR(ogg_duration(c.label, bytes), result->duration(), 0.01);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(formats, clip_decoding,
@@ -62,6 +66,15 @@ TEST(clip_decoding_errors, damaged_bytes_raise_clip_error_naming_the_clip)
         }
         EXPECT_THROW(decode_wav("sounds/damaged", bytes), clip_error) << bytes.size() << " bytes";
     }
+}
+
+TEST(clip_decoding_errors, an_ogg_length_that_cannot_be_read_raises_clip_error)
+{
+    const std::string ogg = test_clips::ogg_bytes(0.5);
+    std::string noisy(4096, '\0');
+    for (std::size_t i = 0; i < noisy.size(); ++i) noisy[i] = char((i * 2654435761u) >> 13);
+    for (const std::string& bytes : {std::string(), noisy, ogg.substr(0, 40)})
+        EXPECT_THROW(ogg_duration("music/damaged", bytes), clip_error) << bytes.size() << " bytes";
 }
 
 TEST(clip_decoding_errors, a_cut_ogg_keeps_what_was_whole)
@@ -113,6 +126,28 @@ TEST_F(clip_loading, missing_damaged_and_unsafe_paths_give_none_with_one_warning
     EXPECT_EQ(log.count("warning: audio: "), 5u) << log.text();
     EXPECT_EQ(log.count("missing resource: sounds/absent"), 1u);
     EXPECT_EQ(log.count("sounds/broken: not an Ogg Vorbis stream"), 1u);
+}
+
+TEST_F(clip_loading, music_streams_from_ogg_and_falls_back_to_a_decoded_wav)
+{
+    test_clips::captured_log log;
+    const clip_ptr tune = load_stream("sounds/tune");
+    ASSERT_TRUE(tune);
+    EXPECT_TRUE(tune->is_streamed());
+    EXPECT_TRUE(tune->samples().empty());
+    EXPECT_NEAR(tune->duration(), 0.2, 0.01);
+    EXPECT_EQ(load_stream("sounds/tune"), tune);
+
+    const clip_ptr beep = load_stream("sounds/beep");
+    ASSERT_TRUE(beep);
+    EXPECT_FALSE(beep->is_streamed());
+    EXPECT_FALSE(beep->samples().empty());
+
+    for (const char* path : {"sounds/absent", "sounds/broken", "../sounds/tune"}) {
+        EXPECT_FALSE(load_stream(path)) << path;
+        EXPECT_FALSE(load_stream(path)) << path;
+    }
+    EXPECT_EQ(log.count("warning: audio: "), 3u) << log.text();
 }
 
 TEST_F(clip_loading, a_preloaded_clip_is_the_one_later_loads_get_and_stays)

@@ -159,4 +159,32 @@ TEST(mixer_sources, the_dummy_device_plays_stops_and_grows_its_channels)
     EXPECT_EQ(backend_name(), "null");
 }
 
+TEST(mixer_sources, a_streamed_track_plays_on_the_music_stream_and_the_next_one_replaces_it)
+{
+    driver_environment driver("dummy");
+    ASSERT_EQ(open(backend_kind::mixer), backend_kind::mixer);
+    const std::string long_bytes = test_clips::ogg_bytes(5.0), short_bytes = test_clips::ogg_bytes(0.1);
+    const auto long_track = std::make_shared<const clip>("long", long_bytes, ogg_duration("long", long_bytes));
+    const auto short_track = std::make_shared<const clip>("short", short_bytes, ogg_duration("short", short_bytes));
+    source effect, first, second;
+    effect.set_clip(tone_clip(5));
+    effect.play();
+    first.set_clip(long_track);
+    first.set_loop(true);
+    first.play();
+    EXPECT_TRUE(first.is_playing());
+    EXPECT_EQ(playing_count(), 2u);
+    second.set_clip(short_track);
+    second.set_volume(0.3f);
+    second.play();
+    EXPECT_FALSE(first.is_playing()) << "one music stream: the new track ends the old";
+    EXPECT_TRUE(second.is_playing());
+    EXPECT_TRUE(effect.is_playing()) << "effects play beside the stream";
+    // A track that does not loop ends with its stream.
+    for (int i = 0; i < 500 && second.is_playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(second.is_playing());
+    EXPECT_EQ(playing_count(), 1u);
+    close();
+}
+
 } // namespace

@@ -137,15 +137,25 @@ TEST_F(sound_player, music_loops_on_one_source_and_restarts_when_asked_again)
     EXPECT_EQ(engine::audio::playing_count(), 1u);
 }
 
-TEST_F(sound_player, starting_music_keeps_both_game_tracks_decoded)
+TEST_F(sound_player, an_ogg_track_streams_so_starting_and_switching_decode_nothing)
 {
-    m_resources.write("music/ambient_game.wav", test_clips::wav_bytes(20.0, 44100, 2)); // too long to be kept on its own
+    m_resources.write("music/ambient_game.ogg", test_clips::ogg_bytes(20.0)); // found before the .wav
     engine::audio::clear_clip_cache();
     sounds::play_ambient_music(music_name::menu);
-    const std::weak_ptr<const engine::audio::clip> game_track = engine::audio::load_clip("music/ambient_game");
-    EXPECT_FALSE(game_track.expired()); // kept although nothing plays it
+    const engine::audio::clip_ptr menu = sounds::music()->get_clip();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->is_streamed());
+    EXPECT_TRUE(menu->samples().empty());
+    EXPECT_NEAR(menu->duration(), 1.0, 0.01);
+    EXPECT_TRUE(sounds::music()->is_playing());
+
     sounds::play_ambient_music(music_name::game);
-    EXPECT_EQ(sounds::music()->get_clip(), game_track.lock());
+    ASSERT_TRUE(sounds::music()->get_clip());
+    EXPECT_TRUE(sounds::music()->get_clip()->samples().empty());
+    EXPECT_NEAR(sounds::music()->get_clip()->duration(), 20.0, 0.01);
+    sounds::play_ambient_music(music_name::menu);
+    EXPECT_EQ(sounds::music()->get_clip(), menu) << "a track's bytes are read once a run";
+    EXPECT_EQ(engine::audio::playing_count(), 1u);
 }
 
 TEST_F(sound_player, a_missing_or_unknown_track_leaves_the_source_silent)

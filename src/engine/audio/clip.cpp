@@ -84,6 +84,19 @@ std::size_t read_memory(void* destination, std::size_t size, std::size_t count, 
     return size ? n / size : 0;
 }
 
+int seek_memory(void* source, ogg_int64_t offset, int whence)
+{
+    auto& reader = *static_cast<memory_reader*>(source);
+    const auto size = ogg_int64_t(reader.bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(reader.at) : size;
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > size) return -1;
+    reader.at = std::size_t(to);
+    return 0;
+}
+
+long tell_memory(void* source) { return long(static_cast<memory_reader*>(source)->at); }
+
 
 } // namespace
 
@@ -91,6 +104,30 @@ clip::clip(std::string name, std::vector<std::int16_t> samples)
     : m_name(std::move(name)), m_samples(std::move(samples))
 {
     m_samples.resize(m_samples.size() - m_samples.size() % output_channels);
+}
+
+clip::clip(std::string name, std::string encoded, double seconds)
+    : m_name(std::move(name)), m_encoded(std::move(encoded)), m_seconds(seconds)
+{
+}
+
+double ogg_duration(const std::string& name, std::string_view bytes)
+{
+    memory_reader reader{bytes};
+    OggVorbis_File file;
+    // Seekable, so vorbisfile finds the length from the last page instead of decoding up to it.
+    const ov_callbacks callbacks{read_memory, seek_memory, nullptr, tell_memory};
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) throw clip_error(name + ": not an Ogg Vorbis stream");
+    const vorbis_info* info = ov_info(&file, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    ov_clear(&file);
+    check_format(name, channels, rate);
+    if (frames <= 0) throw clip_error(name + ": no samples");
+    const double seconds = double(frames) / double(rate);
+    if (seconds > max_clip_seconds) throw clip_error(name + ": longer than " + std::to_string(int(max_clip_seconds)) + " seconds");
+    return seconds;
 }
 
 clip_ptr decode_ogg(std::string name, std::string_view bytes)
@@ -252,6 +289,37 @@ clip_ptr load_clip(std::string_view path)
     if (!result) c.failed.insert(key);
     else if (result->samples().size() * sizeof(std::int16_t) < keep_bytes) c.kept.emplace(key, result);
     else c.held.emplace(key, result);
+    return result;
+}
+
+clip_ptr load_stream(std::string_view path)
+{
+    const std::string key(path);
+    std::filesystem::path file;
+    try {
+        file = res::locate(key, {".ogg", ".wav"});
+    } catch (const std::exception&) {
+        return load_clip(path); // missing: load_clip warns once and remembers
+    }
+    if (file.extension() != ".ogg") return load_clip(path);
+    clip_cache& c = cache();
+    const std::string stream_key = "stream:" + key;
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.kept.find(stream_key); it != c.kept.end()) return it->second;
+        if (c.failed.contains(stream_key)) return nullptr;
+    }
+    clip_ptr result;
+    try {
+        std::string bytes = res::read(key, {".ogg"});
+        const double seconds = ogg_duration(key, bytes);
+        result = std::make_shared<const clip>(key, std::move(bytes), seconds);
+    } catch (const std::exception& error) {
+        log::warning(std::string("audio: ") + error.what());
+    }
+    std::lock_guard lock(c.mutex);
+    if (result) c.kept.emplace(stream_key, result);
+    else c.failed.insert(stream_key);
     return result;
 }
 

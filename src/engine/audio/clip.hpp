@@ -1,6 +1,6 @@
-// Audio clips: whole sounds decoded once into the engine's output format (44.1 kHz, stereo, 16-bit).
-// Ogg Vorbis goes through libvorbisfile, WAV through SDL's reader; both are resampled by SDL.
-// DOES NOT stream: a clip is held in memory whole, which suits short effects and loops.
+// Audio clips: effects decoded once into the engine's output format (44.1 kHz, stereo, 16-bit), and
+// music kept as its Ogg Vorbis bytes and decoded while it plays (a streamed clip: only its length is
+// read at load). Ogg Vorbis goes through libvorbisfile, WAV through SDL's reader.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +26,24 @@ class clip {
 public:
     // Interleaved stereo samples at output_rate; `name` is kept for messages and tests.
     clip(std::string name, std::vector<std::int16_t> samples);
+    // A streamed clip: Ogg Vorbis bytes and their length, nothing decoded (samples() is empty).
+    clip(std::string name, std::string encoded, double seconds);
 
     const std::string& name() const { return m_name; }
     const std::vector<std::int16_t>& samples() const { return m_samples; }
-    std::size_t frames() const { return m_samples.size() / output_channels; }
-    double duration() const { return double(frames()) / output_rate; }
+    bool is_streamed() const { return !m_encoded.empty(); }
+    const std::string& encoded() const { return m_encoded; }
+    std::size_t frames() const
+    {
+        return is_streamed() ? std::size_t(m_seconds * output_rate) : m_samples.size() / output_channels;
+    }
+    double duration() const { return is_streamed() ? m_seconds : double(frames()) / output_rate; }
 
 private:
     std::string m_name;
     std::vector<std::int16_t> m_samples;
+    std::string m_encoded;
+    double m_seconds = 0;
 };
 
 using clip_ptr = std::shared_ptr<const clip>;
@@ -47,6 +56,15 @@ clip_ptr decode_wav(std::string name, std::string_view bytes);
 // is none, with one warning per path. Clips are cached: short ones and preloaded ones for the
 // whole run, other long ones only while something holds them. Thread-safe.
 clip_ptr load_clip(std::string_view path);
+
+// The music at a resource path without extension: an Ogg Vorbis file becomes a streamed clip (its
+// headers are read, nothing is decoded, so starting a track costs no decoding and no memory for
+// its samples); a WAV file is loaded as load_clip does. None, with one warning, when it is missing
+// or damaged. Cached for the whole run (the bytes of a track, not its samples). Thread-safe.
+clip_ptr load_stream(std::string_view path);
+// The length in seconds of Ogg Vorbis bytes, read from their headers and last page without decoding;
+// throws clip_error when they are not a readable stream.
+double ogg_duration(const std::string& name, std::string_view bytes);
 
 // Decodes the clip at `path` on a worker thread and keeps it for the whole run, so that a later
 // load_clip (music switching tracks) costs no decoding on the caller's thread; a load_clip that

@@ -1,11 +1,15 @@
 // The SDL2_mixer backend: one mixer channel per playing voice, grown on demand.
 // Each voice lends the mixer its clip's samples through its own chunk record, so nothing is copied.
+// A streamed clip (music) plays on the mixer's one music stream, decoded as it plays; starting
+// another streamed clip ends the one before.
 #include "engine/audio/backend.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +36,7 @@ public:
 
     ~mixer_backend() override
     {
+        stop_music();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -41,6 +46,7 @@ public:
 
     std::uint64_t start(const clip_ptr& sound, bool loop, float volume) override
     {
+        if (sound && sound->is_streamed()) return start_music(sound, loop, volume);
         if (!sound || sound->samples().empty()) return 0;
         auto v = std::make_unique<voice>();
         v->sound = sound;
@@ -67,6 +73,7 @@ public:
 
     void stop(std::uint64_t id) override
     {
+        if (id == m_music.id) return stop_music();
         auto it = m_voices.find(id);
         if (it == m_voices.end()) return;
         const int channel = it->second->channel;
@@ -79,18 +86,21 @@ public:
 
     void set_volume(std::uint64_t id, float volume) override
     {
-        if (voice* v = find_playing(id)) Mix_Volume(v->channel, mixer_volume(volume));
+        if (id == m_music.id) Mix_VolumeMusic(mixer_volume(volume));
+        else if (voice* v = find_playing(id)) Mix_Volume(v->channel, mixer_volume(volume));
     }
 
-    bool playing(std::uint64_t id) override { return find_playing(id) != nullptr; }
+    bool playing(std::uint64_t id) override
+    {
+        if (id == m_music.id) return music_playing();
+        return find_playing(id) != nullptr;
+    }
 
     double position(std::uint64_t id) override
     {
+        if (id == m_music.id) return music_playing() ? elapsed_in(m_music.started, m_music.sound->duration()) : 0.0;
         voice* v = find_playing(id);
-        if (!v) return 0.0;
-        const double elapsed = double(SDL_GetTicks64() - v->started) / 1000.0;
-        const double length = v->sound->duration();
-        return length > 0 ? std::fmod(elapsed, length) : 0.0;
+        return v ? elapsed_in(v->started, v->sound->duration()) : 0.0;
     }
 
     // Forgets finished voices, so their clips can be released.
@@ -105,10 +115,49 @@ public:
     std::size_t playing_count() override
     {
         advance(0);
-        return m_voices.size();
+        return m_voices.size() + (music_playing() ? 1 : 0);
     }
 
 private:
+    struct music_voice {
+        std::uint64_t id = 0;
+        clip_ptr sound; // holds the bytes the stream reads
+        Mix_Music* stream = nullptr;
+        Uint64 started = 0;
+    };
+
+    static double elapsed_in(Uint64 started, double length)
+    {
+        const double elapsed = double(SDL_GetTicks64() - started) / 1000.0;
+        return length > 0 ? std::fmod(elapsed, length) : 0.0;
+    }
+
+    std::uint64_t start_music(const clip_ptr& sound, bool loop, float volume)
+    {
+        stop_music();
+        const std::string& bytes = sound->encoded();
+        SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), int(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+        Mix_Music* stream = reader ? Mix_LoadMUSType_RW(reader, MUS_OGG, 1) : nullptr;
+        if (!stream) return 0;
+        Mix_VolumeMusic(mixer_volume(volume));
+        if (Mix_PlayMusic(stream, loop ? -1 : 1) != 0) {
+            Mix_FreeMusic(stream);
+            return 0;
+        }
+        m_music = {++m_next, sound, stream, SDL_GetTicks64()};
+        return m_music.id;
+    }
+
+    void stop_music()
+    {
+        if (!m_music.stream) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(m_music.stream);
+        m_music = {};
+    }
+
+    bool music_playing() const { return m_music.stream && Mix_PlayingMusic(); }
+
     struct voice {
         clip_ptr sound;
         Mix_Chunk chunk{};
@@ -132,6 +181,7 @@ private:
 
     std::unordered_map<std::uint64_t, std::unique_ptr<voice>> m_voices;
     std::vector<std::uint64_t> m_owner; // the voice on each channel, 0 for none
+    music_voice m_music;
     std::uint64_t m_next = 0;
 };
 
