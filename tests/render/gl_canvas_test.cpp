@@ -2,11 +2,16 @@
 // rule for alpha above 1, world against viewport space, and the orientation of pictures.
 #include "render/canvas.hpp"
 
+#include "engine/device/files.hpp"
 #include "engine/gfx/gl/offscreen_window.hpp"
 #include "engine/gfx/scene_renderer.hpp"
+#include "engine/res/resources.hpp"
 #include "engine/scene/world.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +212,56 @@ TEST_P(gl_canvas, resources_outlive_their_renderer_and_draw_on_the_next)
     EXPECT_EQ(at(picture, 48, 32), glm::ivec4(0, 0, 255, 255));
     EXPECT_EQ(at(picture, 16, 32), glm::ivec4(0, 0, 0, 255));
     EXPECT_EQ(r.stats().texture_uploads, 1u);
+}
+
+TEST_P(gl_canvas, a_resource_picture_uploads_in_bands_lets_its_pixels_go_and_comes_back_for_a_new_renderer)
+{
+    // 300 rows of 1200 bytes: more than one band of the upload. Red above, blue below, ten green
+    // rows at the very top: a band put in the wrong place or turned the wrong way shows.
+    image picture;
+    picture.width = picture.height = 300;
+    picture.pixels.resize(300 * 300 * 4);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = y < 150 && y >= 10 ? 255 : 0;
+            p[1] = y < 10 ? 255 : 0;
+            p[2] = y >= 150 ? 255 : 0;
+            p[3] = 255;
+        }
+    const auto folder = std::filesystem::temp_directory_path() / ("endfall_texture_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "sprites");
+    engine::device::write_file_atomic(folder / "sprites/bands.png", encode_png(picture));
+    const std::filesystem::path old_root = engine::res::root();
+    engine::res::set_root(folder);
+    clear_asset_cache();
+    texture_options nearest;
+    nearest.filter = filter_mode::nearest;
+    const auto bands = load_texture("sprites/bands", nearest);
+
+    auto draw_and_check = [&] {
+        m_canvas->render_quad({0, 0}, {1, 1}, bands, glm::vec4(1), 0);
+        m_canvas->flush(true, false);
+        const image seen = frame();
+        EXPECT_EQ(at(seen, 32, 63), glm::ivec4(0, 255, 0, 255)); // the top row of the picture
+        EXPECT_EQ(at(seen, 32, 50), glm::ivec4(255, 0, 0, 255));
+        EXPECT_EQ(at(seen, 32, 10), glm::ivec4(0, 0, 255, 255));
+    };
+    draw_and_check();
+    EXPECT_FALSE(bands->holds_pixels()) << "the driver has the only copy";
+    EXPECT_EQ(bands->width(), 300);
+
+    m_window.reset();
+    m_window = gl::offscreen_window::open({64, 64}, GetParam());
+    ASSERT_TRUE(m_window);
+    m_window->renderer().set_target(&m_target);
+    draw_and_check(); // decoded again from the file for the new renderer
+    EXPECT_EQ(m_window->renderer().stats().texture_uploads, 1u);
+    EXPECT_EQ(bands->picture().pixels, picture.pixels) << "asked for, the pixels come back from the file";
+
+    clear_asset_cache();
+    engine::res::set_root(old_root);
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(apis, gl_canvas, testing::Values(gl::api::core_3_3, gl::api::es_3_0),

@@ -12,21 +12,32 @@
 
 namespace engine::gfx {
 
-std::optional<image> decode_image(std::string_view bytes, std::string* error)
+bool image_header_ok(std::string_view bytes, std::string* error)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         if (error) *error = bytes.empty() ? "empty file" : "file too large";
-        return std::nullopt;
+        return false;
     }
     int width = 0, height = 0, channels = 0;
     const auto* input = reinterpret_cast<const stbi_uc*>(bytes.data());
-    if (stbi_info_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels) &&
-        (width > max_image_side || height > max_image_side)) {
+    if (!stbi_info_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return false;
+    }
+    if (width > max_image_side || height > max_image_side) {
         if (error)
             *error = std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
                      std::to_string(max_image_side) + " pixels a side";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<image> decode_image(std::string_view bytes, std::string* error)
+{
+    if (!image_header_ok(bytes, error)) return std::nullopt;
+    int width = 0, height = 0, channels = 0;
+    const auto* input = reinterpret_cast<const stbi_uc*>(bytes.data());
     stbi_uc* data = stbi_load_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";

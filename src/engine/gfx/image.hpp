@@ -31,6 +31,10 @@ constexpr int max_image_side = 8192;
 // max_image_side) returns nothing and puts the reason into `error` when given.
 std::optional<image> decode_image(std::string_view bytes, std::string* error = nullptr);
 
+// Whether the header of PNG (or other stb_image) bytes reads and gives a size decode_image takes;
+// if not, the reason goes into `error` when given. Decodes no pixels.
+bool image_header_ok(std::string_view bytes, std::string* error = nullptr);
+
 // Encodes as PNG. `compression` 1 (fast) .. 9 (small); the screenshot path uses a low level.
 std::string encode_png(const image& picture, int compression = 6);
 

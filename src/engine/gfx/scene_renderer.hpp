@@ -31,8 +31,8 @@ class frame_renderer {
 public:
     explicit frame_renderer(renderer& r) : m_renderer(r) {}
 
-    // The main camera's view of the world in the camera image, which is made or resized to the
-    // screen first. Without a camera the image is cleared to black. The image stays the target,
+    // The main camera's view of the world in the camera image (the screen itself, see
+    // render_target), which is resized to the screen first. Without a camera the image is cleared to black. The image stays the target,
     // with the camera active, for the post-render step.
     render_target& render_camera(const scene::world& world);
     // The behaviours' post-render step (they get the camera image and the screen); when none of
@@ -43,7 +43,7 @@ public:
 
 private:
     renderer& m_renderer;
-    render_target m_image{1, 1};
+    render_target m_image{render_target::screen_tag{}};
 };
 
 } // namespace engine::gfx

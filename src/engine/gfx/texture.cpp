@@ -5,6 +5,9 @@
 #include "engine/gfx/asset_cache.hpp"
 #include "engine/res/resources.hpp"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <map>
 #include <tuple>
 
@@ -32,6 +35,35 @@ image checkerboard()
 using texture_key = std::tuple<std::string, filter_mode, bool, wrap_mode, wrap_mode>;
 std::map<texture_key, std::shared_ptr<texture>> s_textures;
 
+// The picture of the resource at `path`, or nothing with the reason in `error`.
+std::optional<image> decode_resource(const std::string& path, std::string& error)
+{
+    try {
+        const std::string bytes = res::read(path, {".png"});
+        std::string reason;
+        if (auto decoded = decode_image(bytes, &reason)) return decoded;
+        error = "broken texture " + path + ": " + reason;
+    } catch (const res::missing_resource& missing) {
+        error = std::string("texture: ") + missing.what();
+    }
+    return std::nullopt;
+}
+
+// Decodes on a worker thread that blocks every signal (quitting stays the main thread's business).
+std::shared_future<decoded_picture> decode_in_background(std::string bytes)
+{
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    auto decoding = std::async(std::launch::async, [bytes = std::move(bytes)] {
+                        decoded_picture result;
+                        result.picture = decode_image(bytes, &result.reason);
+                        return result;
+                    }).share();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return decoding;
+}
+
 } // namespace
 
 texture::texture(image picture, texture_options options, std::string name)
@@ -42,6 +74,53 @@ texture::texture(image picture, texture_options options, std::string name)
         m_picture = checkerboard();
         m_fallback = true;
     }
+}
+
+texture::texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
+                 std::string name)
+    : gpu_resource(resource_kind::texture), m_decoding(std::move(decoding)), m_error_prefix(std::move(error_prefix)),
+      m_from_resource(true), m_options(options), m_name(std::move(name))
+{
+}
+
+const image& texture::ready() const
+{
+    if (m_decoding.valid()) {
+        decoded_picture decoded = m_decoding.get();
+        m_decoding = {};
+        if (decoded.picture) {
+            m_picture = std::move(*decoded.picture);
+        } else {
+            log::error(m_error_prefix + decoded.reason);
+            m_picture = checkerboard();
+            m_fallback = true;
+        }
+    }
+    return m_picture;
+}
+
+const image& texture::picture() const
+{
+    ready();
+    if (m_released) {
+        std::string error;
+        if (auto decoded = decode_resource(m_name, error)) {
+            m_picture = std::move(*decoded);
+        } else {
+            log::error(error);
+            m_picture = checkerboard();
+            m_fallback = true;
+        }
+        m_released = false;
+    }
+    return m_picture;
+}
+
+void texture::uploaded() const
+{
+    if (!m_from_resource || m_fallback || m_released || m_decoding.valid()) return;
+    std::vector<std::uint8_t>().swap(m_picture.pixels);
+    m_released = true;
 }
 
 std::shared_ptr<texture> texture::fallback()
@@ -60,6 +139,8 @@ void texture::set_options(const texture_options& options)
 
 void texture::replace(image picture)
 {
+    m_decoding = {};
+    m_from_resource = m_released = false;
     m_fallback = picture.empty();
     m_picture = m_fallback ? checkerboard() : std::move(picture);
     touch();
@@ -70,18 +151,22 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
     const texture_key key{std::string(path), options.filter, options.mipmaps, options.wrap_u, options.wrap_v};
     if (auto found = s_textures.find(key); found != s_textures.end()) return found->second;
 
-    image picture;
+    // What the header tells (a missing file, not a picture, too large) is answered at once; the
+    // pixels are decoded in the background, so the pictures of a scene decode side by side.
+    std::shared_ptr<texture> made;
+    const std::string name(path);
     try {
-        const std::string bytes = res::read(path, {".png"});
+        std::string bytes = res::read(path, {".png"});
         std::string reason;
-        if (auto decoded = decode_image(bytes, &reason))
-            picture = std::move(*decoded);
+        if (image_header_ok(bytes, &reason))
+            made = std::make_shared<texture>(decode_in_background(std::move(bytes)), "broken texture " + name + ": ",
+                                             options, name);
         else
-            log::error("broken texture " + std::string(path) + ": " + reason);
+            log::error("broken texture " + name + ": " + reason);
     } catch (const res::missing_resource& missing) {
         log::error(std::string("texture: ") + missing.what());
     }
-    auto made = std::make_shared<texture>(std::move(picture), options, std::string(path));
+    if (!made) made = std::make_shared<texture>(image{}, options, name);
     s_textures.emplace(key, made);
     return made;
 }

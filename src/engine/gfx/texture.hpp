@@ -1,9 +1,13 @@
 // Textures: an RGBA picture plus how it is sampled (filtering, mipmaps, wrapping), loaded from PNG
-// resources with a visible fallback. DOES NOT upload: the renderer does that on first use.
+// resources with a visible fallback. A picture from the resources is decoded on a worker thread
+// (the first look at it waits for that), and its pixels are let go once a renderer has its own copy;
+// they are decoded again if they are asked for later. DOES NOT upload: the renderer does that on
+// first use.
 #pragma once
 #include "engine/gfx/gpu_resource.hpp"
 #include "engine/gfx/image.hpp"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,28 +25,57 @@ struct texture_options {
     bool operator==(const texture_options&) const = default;
 };
 
+// What a worker's decoding gives: the picture, or why there is none.
+struct decoded_picture {
+    std::optional<image> picture;
+    std::string reason;
+};
+
 class texture : public gpu_resource {
 public:
     texture(image picture, texture_options options, std::string name);
+    // The picture of a resource, being decoded: `name` is the resource path it can be read from
+    // again. A decoding that fails is logged when it is first waited for.
+    texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
+            std::string name);
 
     // The magenta and black checkerboard that stands in for a missing or broken picture.
     static std::shared_ptr<texture> fallback();
 
-    int width() const { return m_picture.width; }
-    int height() const { return m_picture.height; }
-    const image& picture() const { return m_picture; }
+    int width() const { return ready().width; }
+    int height() const { return ready().height; }
+    // The pixels; for a resource picture whose pixels were let go, decoded again from the file.
+    const image& picture() const;
     const texture_options& options() const { return m_options; }
     const std::string& name() const { return m_name; }
-    bool is_fallback() const { return m_fallback; }
+    bool is_fallback() const
+    {
+        ready();
+        return m_fallback;
+    }
 
     void set_options(const texture_options& options);
     void replace(image picture); // new pixels (a glyph atlas that grew, a generated picture)
+    // The renderer has its own copy: a resource picture lets its pixels go (at most one copy of a
+    // 2048x1024 picture, 8 MiB, stays in memory: the driver's).
+    void uploaded() const;
+    // Whether the pixels are in memory now (false once a resource picture has let them go).
+    bool holds_pixels() const { return !m_released && !m_decoding.valid(); }
 
 private:
-    image m_picture;
+    // The picture once decoding is done (width and height stay known after the pixels are let go).
+    const image& ready() const;
+
+    // Mutable: decoding finishes, and pixels are let go and decoded again, behind const accessors
+    // (all on the main thread).
+    mutable image m_picture;
+    mutable std::shared_future<decoded_picture> m_decoding;
+    mutable bool m_released = false;
+    mutable bool m_fallback = false;
+    std::string m_error_prefix;
+    bool m_from_resource = false;
     texture_options m_options;
     std::string m_name;
-    bool m_fallback = false;
 };
 
 // The texture at a resource path without extension (".png"), cached by path and options. A missing

@@ -43,6 +43,7 @@ namespace engine::gfx::gl {
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                         \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                     \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                                   \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                         \

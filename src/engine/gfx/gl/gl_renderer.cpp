@@ -193,6 +193,7 @@ protected:
     {
         const target_info& from = ensure_target(source);
         const GLuint to = destination ? ensure_target(*destination).framebuffer : m_screen_framebuffer;
+        if (from.framebuffer == to) return; // the camera image is the screen already
         const glm::ivec2 to_size = destination ? destination->size() : screen_size();
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
@@ -375,13 +376,18 @@ private:
                        ") is larger than the " + std::to_string(m_max_texture_size) +
                        " pixels a side this driver takes; showing the fallback");
         const image& picture = too_large ? texture::fallback()->picture() : t.picture();
-        // Rows go up bottom first, so v = 0 is the bottom of the picture.
+        // Rows go up bottom first, so v = 0 is the bottom of the picture: they are turned over a
+        // band at a time through a small buffer, not through a second copy of the whole picture.
         const size_t row = static_cast<size_t>(picture.width) * 4;
-        m_staging.resize(row * picture.height);
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - y) * row, row);
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        m_staging.data());
+        const int band = static_cast<int>(std::max<size_t>(1, staging_bytes / row));
+        m_staging.resize(row * static_cast<size_t>(std::min(band, picture.height)));
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int first = 0; first < picture.height; first += band) {
+            const int rows = std::min(band, picture.height - first);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - first - y) * row, row);
+            gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
+        }
         const texture_options& o = t.options();
         const bool linear = o.filter == filter_mode::linear;
         if (o.mipmaps) gl.glGenerateMipmap(GL_TEXTURE_2D);
@@ -391,8 +397,8 @@ private:
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, o.wrap_u == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, o.wrap_v == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        if (m_staging.size() > (8u << 20)) std::vector<std::uint8_t>().swap(m_staging);
         mark_uploaded(t, id);
+        t.uploaded();
         return info;
     }
 
@@ -499,6 +505,10 @@ private:
 
     target_info& ensure_target(const render_target& t)
     {
+        if (t.is_screen()) {
+            m_screen_target.framebuffer = m_screen_framebuffer;
+            return m_screen_target;
+        }
         std::uint32_t id = t.m_gpu_generation == generation() ? t.m_gpu_id : 0;
         if (id && !needs_upload(t)) {
             if (auto it = m_targets.find(id); it != m_targets.end()) return it->second;
@@ -541,6 +551,7 @@ private:
     api m_api;
     functions gl;
     GLuint m_screen_framebuffer = 0;
+    target_info m_screen_target; // what a render target standing for the screen binds
     GLint m_max_texture_size = 2048; // what every OpenGL ES 3.0 driver takes, until asked
     std::uint32_t m_next_id = 0;
     std::unordered_map<std::uint32_t, program_info> m_programs;
@@ -549,6 +560,8 @@ private:
     std::unordered_map<std::uint32_t, target_info> m_targets;
     program_info* m_program = nullptr;
     render_state m_state;
+    // The band of rows a texture upload turns over at a time.
+    static constexpr size_t staging_bytes = 256 * 1024;
     std::vector<std::uint8_t> m_staging;
 };
 
@@ -586,6 +599,8 @@ SDL_GLContext make_context(SDL_Window* window, api which)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The scene is drawn straight into the window's framebuffer, so it needs the depth of an image.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     if (which == api::es_3_0) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
