@@ -4,6 +4,7 @@
 //
 // usage: planet_textures [--seed N] [--width W] --out DIR
 //   writes DIR/day.png, DIR/night.png, DIR/clouds.png (W x W/2) and DIR/sky.png (W/2 x W/4)
+#include "land.hpp"
 #include "noise.hpp"
 
 #include "engine/gfx/image.hpp"
@@ -101,17 +102,7 @@ surface make_surface(std::uint32_t seed, int width)
                 color = mix(glm::vec3(0.07f, 0.38f, 0.52f), glm::vec3(0.02f, 0.10f, 0.30f), std::sqrt(depth));
                 color += glm::vec3(0.0f, 0.02f, 0.03f) * fine;
             } else {
-                const float height_above = saturate(e * 2.2f);
-                // Deserts in the dry belts near the tropics, forests where it is wet, tundra towards the ice.
-                const float tropic = 1 - std::abs(latitude - 0.3f) * 3.0f;
-                const float dry = saturate(0.3f - wet * 1.1f + 0.45f * tropic);
-                glm::vec3 green = mix(glm::vec3(0.24f, 0.42f, 0.14f), glm::vec3(0.07f, 0.26f, 0.08f), wet + 0.4f);
-                glm::vec3 desert = mix(glm::vec3(0.70f, 0.58f, 0.38f), glm::vec3(0.55f, 0.40f, 0.25f), fine * 0.7f + 0.5f);
-                color = mix(green, desert, smooth(0.45f, 0.75f, dry));
-                color = mix(color, glm::vec3(0.40f, 0.42f, 0.32f), smooth(0.7f, 0.92f, latitude + 0.1f * fine));
-                color = mix(color, glm::vec3(0.40f, 0.35f, 0.29f), smooth(0.45f, 0.8f, height_above));
-                color = mix(color, glm::vec3(0.92f, 0.93f, 0.95f), smooth(0.9f, 0.98f, height_above + 0.05f * fine));
-                color *= 0.92f + 0.16f * fine;
+                color = land_colour({e, wet, latitude, fine});
                 // A narrow shelf of lighter sand along the coast.
                 color = mix(color, glm::vec3(0.70f, 0.64f, 0.48f), smooth(0.012f, 0.0f, e) * 0.6f);
             }
