@@ -40,7 +40,9 @@ std::optional<image> decode_image(std::string_view bytes, std::string* error)
     const auto* input = reinterpret_cast<const stbi_uc*>(bytes.data());
     stbi_uc* data = stbi_load_from_memory(input, static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
-        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+        // Some of stb's refusals leave the reason empty; a message must still say something.
+        const char* reason = stbi_failure_reason();
+        if (error) *error = reason && *reason ? reason : "cannot decode";
         return std::nullopt;
     }
     image result;
