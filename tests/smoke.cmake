@@ -1,10 +1,18 @@
 # Runs of the real program, registered with the label "smoke" (the release test preset runs these).
 # Each run gets its own data directory through XDG_DATA_HOME, so the log it writes can be checked.
+# PICTURE FILE and PICTURE_SIZE WxH: the run must leave that picture, at that size and not one flat
+# colour (tools/picture_check), so a run that logs its line but draws nothing fails.
+if(ENDFALL_SANITIZE)
+  set(picture_check "") # the tools are built in release only, where the smoke runs run
+else()
+  set(picture_check $<TARGET_FILE:picture_check>)
+endif()
 function(endfall_smoke name)
-  cmake_parse_arguments(SMOKE "LOGGED" "PASS;FAIL;EXIT" "RUN" ${ARGN})
+  cmake_parse_arguments(SMOKE "LOGGED" "PASS;FAIL;EXIT;PICTURE;PICTURE_SIZE" "RUN" ${ARGN})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/${name})
   add_test(NAME smoke_${name} COMMAND ${CMAKE_COMMAND} -DHOME_DIR=${home} -DEXPECT_EXIT=${SMOKE_EXIT} -DLOGGED=${SMOKE_LOGGED}
-    "-DPASS=${SMOKE_PASS}" "-DFAIL=${SMOKE_FAIL}" -P ${CMAKE_CURRENT_SOURCE_DIR}/smoke_run.cmake
+    "-DPASS=${SMOKE_PASS}" "-DFAIL=${SMOKE_FAIL}" -DPICTURE=${SMOKE_PICTURE} -DPICTURE_SIZE=${SMOKE_PICTURE_SIZE}
+    -DPICTURE_CHECK=${picture_check} -P ${CMAKE_CURRENT_SOURCE_DIR}/smoke_run.cmake
     -- ${SMOKE_RUN})
   set_tests_properties(smoke_${name} PROPERTIES LABELS smoke
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${home};ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
@@ -66,6 +74,7 @@ set_tests_properties(smoke_file_size_limit PROPERTIES LABELS smoke
 # missing templates fail with a message.
 foreach(lang en ru)
   endfall_smoke(template_${lang} EXIT 0 FAIL "${no_errors}" PASS "template \"new_game_warning\" written to [^\n]*template_${lang}.png"
+    PICTURE ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_${lang}.png PICTURE_SIZE 540x960
     RUN ${game} --template new_game_warning --lang ${lang} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_${lang}.png)
 endforeach()
 endfall_smoke(template_bad_name EXIT 2 PASS "--template: \"../x\" is not a template name"
@@ -74,10 +83,12 @@ endfall_smoke(template_missing EXIT 1 PASS "ui/no_such_window.xml: missing resou
   RUN ${game} --template no_such_window --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/missing.png)
 # Windowless pictures and frame timing through SDL's offscreen driver (EGL on Mesa).
 endfall_smoke(screenshot_planet EXIT 0 LOGGED FAIL "${no_errors}" PASS "screenshot of frame 3 in [^\n]*smoke_planet.png"
+  PICTURE ${CMAKE_CURRENT_BINARY_DIR}/smoke_planet.png PICTURE_SIZE 270x480
   RUN ${game} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_planet.png --frames 3 --size 270x480)
 endfall_smoke(bench_frames EXIT 0 PASS "bench-frames: 5 frames at 270x480 on gl-[^\n]*\n[^\n]*median[^\n]*p99\nupdate[^\n]*\ncanvas fill[^\n]*\ngl submit[^\n]*\nframe "
   RUN ${game} --bench-frames 5 --size 270x480)
 endfall_smoke(template_notch EXIT 0 FAIL "${no_errors}" PASS "template \"new_game_warning\" written to"
+  PICTURE ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_notch.png PICTURE_SIZE 1080x2280
   RUN ${game} --template new_game_warning --size 1080x2280 --safe-area 0,80,1080,2060
       --screenshot ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/template_notch.png)
 endfall_smoke(bad_safe_area EXIT 2 PASS "--safe-area: \"0,80\" is not X,Y,W,H in pixels" RUN ${game} --safe-area 0,80)

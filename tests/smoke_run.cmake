@@ -1,6 +1,6 @@
 # One smoke run: starts the program with a fresh data directory, checks its exit status, checks
-# its output against PASS (and not FAIL) and, for LOGGED runs, that the log file in the data
-# directory has the PASS line too.
+# its output against PASS (and not FAIL), for LOGGED runs that the log file in the data directory
+# has the PASS line too, and for runs with a PICTURE that it shows something at its size.
 cmake_minimum_required(VERSION 3.25)
 set(command "")
 set(seen_separator FALSE)
@@ -13,6 +13,9 @@ foreach(i RANGE ${CMAKE_ARGC})
 endforeach()
 
 file(REMOVE_RECURSE "${HOME_DIR}")
+if(PICTURE)
+  file(REMOVE "${PICTURE}") # a picture from an earlier run must not pass for this one's
+endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 set(text "${out}${err}")
 message("${text}")
@@ -33,5 +36,15 @@ if(LOGGED)
   file(READ "${log}" logged)
   if(PASS AND NOT logged MATCHES "${PASS}")
     message(FATAL_ERROR "${log} does not have: ${PASS}")
+  endif()
+endif()
+if(PICTURE)
+  if(NOT PICTURE_CHECK)
+    message(FATAL_ERROR "no picture_check to look at ${PICTURE}")
+  endif()
+  execute_process(COMMAND ${PICTURE_CHECK} ${PICTURE} ${PICTURE_SIZE} RESULT_VARIABLE looked OUTPUT_VARIABLE seen ERROR_VARIABLE seen)
+  message("${seen}")
+  if(NOT looked EQUAL 0)
+    message(FATAL_ERROR "the picture does not show what the run claims")
   endif()
 endif()
