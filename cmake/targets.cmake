@@ -1,6 +1,9 @@
 # Helpers that give every target of ours the same standard, warnings and include root.
+# The fuzz build (clang, scripts/fuzz.sh) turns errors off: a warning only clang gives is the gcc
+# builds' business, never a reason to stop looking for faults.
+option(ENDFALL_WARNINGS_AS_ERRORS "Stop the build on a warning" ON)
 function(endfall_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ENDFALL_WARNINGS_AS_ERRORS}>:-Werror>)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 

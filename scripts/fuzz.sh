@@ -25,13 +25,11 @@ else
   [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 fi
 build=build/fuzz
-# Warnings only clang gives are not errors here: the gcc builds hold the line on warnings, this
-# build is for finding faults.
+# Warnings are not errors here: the gcc builds hold the line on warnings, this build finds faults.
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -Wno-error=bitwise-instead-of-logical" \
-  >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DENDFALL_WARNINGS_AS_ERRORS=OFF \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 ninja -C $build "${targets[@]/#/fuzz_}" >$build/ninja.log 2>&1 || { tail -30 $build/ninja.log; exit 1; }
 
 # Numbers at the edges of their types, which random mutation rarely reaches.
@@ -53,12 +51,14 @@ for target in "${targets[@]}"; do
   if $smoke; then corpus=$build/smoke/$target; rm -rf "$corpus"; else corpus=$build/corpus/$target; fi
   mkdir -p "$corpus" "$findings"
   dict=$build/edges.dict options=()
+  # The smoke's mutations are the same every run, so ./test does not pass or fail by chance.
+  $smoke && options=(-seed=1)
   if [[ $target == template ]]; then
     dict=tools/fuzz_templates/templates.dict
     export FUZZ_RESOURCES=$PWD/tests/data/template_corpus
   fi
   # shellcheck disable=SC2046
-  if "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  if "$build/tools/fuzz/fuzz_$target" "${options[@]}" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
       -malloc_limit_mb=8192 -dict="$dict" -artifact_prefix="$findings/" "$corpus" $(seeds_of "$target") \
       >"$build/$target.log" 2>&1; then
     echo "fuzz: $target: $(grep -Eo 'Done [0-9]+ runs' "$build/$target.log" | tail -1 || echo done) in ${seconds}s"
