@@ -30,6 +30,8 @@ endfall_application::~endfall_application()
     if (instance == this) instance = nullptr;
 }
 
+void endfall_application::save_state() { user_files::save_progress(user_files::application_data_file_name(), m_state); }
+
 void endfall_application::start()
 {
     // The menu music, on or off as the player left it; the start menu joins here with the windows.

@@ -8,6 +8,7 @@
 #include "engine/ui/components.hpp"
 #include "screens/planet/planet_spin.hpp"
 #include "sound/ui_sound_helper.hpp"
+#include "ui/results/results_components.hpp"
 #include "ui/ui_components.hpp"
 
 namespace endfall {
@@ -23,6 +24,7 @@ void register_game_types(engine::scene::component_registry& types)
     register_sound_components(types);
     register_game_config(types);
     register_planet_components(types);
+    register_results_components(types);
 }
 
 } // namespace endfall

@@ -96,6 +96,9 @@ game::game(endfall_application* app, const game_data& data, const scenarios& cat
     const double percentage = m_scenario.difficulty[static_cast<std::size_t>(data.m_difficulty_level)]
                                   .humanity.population_percentage_to_escape;
     m_population_to_escape = static_cast<std::int64_t>(static_cast<double>(data.m_initial_population) * percentage / 100.0);
+    if (!m_state.m_report) m_state.m_report.emplace();
+    m_state.m_report->repair();
+    m_state.m_report->reserve();
 }
 
 float game::dying_speed() const
@@ -152,6 +155,7 @@ game_state game::tick(float dt)
     }
     if (s.m_population < 0) s.m_population = 0;
     if (s.m_escape > 1) s.m_escape = 1;
+    sample_report(s.m_population == 0);
     return game_state::active;
 }
 
@@ -295,11 +299,31 @@ state game::get_node_state(state default_state, std::string_view name) const
     return default_state;
 }
 
+void game::sample_report(bool now)
+{
+    play_report* report = m_state.m_report ? &*m_state.m_report : nullptr;
+    if (!report || (!now && m_state.m_time < report->m_next_time)) return;
+    // Whole days and four decimals are all a chart shows; rounded, a continued game samples the same
+    // values as one never saved, whose clock sums were never cut back to the save's floats.
+    auto four_decimals = [](float v) { return std::round(v * 1e4f) / 1e4f; };
+    play_sample sample;
+    sample.m_days = std::round(m_state.m_days);
+    sample.m_population = m_state.m_population;
+    sample.m_kill_speed = get_full_absolute_kill_speed();
+    sample.m_escape_timer =
+        m_winning_game_duration_sec > 0 ? four_decimals(m_state.m_escape_time / m_winning_game_duration_sec) : 0.0f;
+    sample.m_escape = four_decimals(m_state.m_escape);
+    report->sample(now ? std::max(m_state.m_time, report->m_next_time) : m_state.m_time, sample);
+}
+
 void game::set_node_state(std::string_view name, state s)
 {
     switch (s) {
     case state::unlocked: m_state.m_unlocked_nodes.emplace_back(name); break;
-    case state::activated: m_state.m_activated_nodes.emplace_back(name); break;
+    case state::activated:
+        m_state.m_activated_nodes.emplace_back(name);
+        if (m_state.m_report) m_state.m_report->note_purchase(m_state.m_days, std::string(name));
+        break;
     case state::disabled: m_state.m_disabled_nodes.emplace_back(name); break;
     case state::locked: break;
     }

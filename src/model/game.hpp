@@ -117,6 +117,8 @@ public:
 
 private:
     float dying_speed() const;
+    // A report sample when its step has come, or at once with `now`.
+    void sample_report(bool now);
 
     // The running sums behind the save's float clock fields (game time, escape time, days): a float
     // sum of 1/60 s steps drifts by a sixth past 100,000 s, so they add up in double and the fields

@@ -65,6 +65,7 @@ const data::record<game_data>& game_data::binding()
         data::element("m_dialog_showen", &g::m_dialog_showen),
         data::element("m_people_saved_dialog_showen", &g::m_people_saved_dialog_showen),
         data::element("m_people_pray_dialog_showen", &g::m_people_pray_dialog_showen),
+        data::element("m_report", &g::m_report),
     };
     return record;
 }

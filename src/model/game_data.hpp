@@ -2,6 +2,7 @@
 // records and enumerations of the model. DOES NOT simulate anything (game does).
 #pragma once
 #include "core/binding_fwd.hpp"
+#include "model/play_report.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,8 @@ struct game_data {
     bool m_dialog_showen = false;
     bool m_people_saved_dialog_showen = false;
     bool m_people_pray_dialog_showen = false;
+    // Absent in saves written before the report existed; the game then starts one where it continues.
+    std::optional<play_report> m_report;
 
     static const data::record<game_data>& binding();
 };

@@ -249,6 +249,7 @@ TEST_F(template_test, every_text_of_every_template_fits_its_box_in_both_language
     for (auto language : {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
         endfall::localization::set_language(language);
         for (const auto& entry : std::filesystem::directory_iterator(engine::res::root() / "ui")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue; // parts live in subfolders
             scene::object& window = open(entry.path().stem().string());
             for (ui::text* t : window.get_components_in_children<ui::text>(false))
                 EXPECT_EQ(misfit(*t), "") << entry.path().stem();

@@ -1,0 +1,33 @@
+// Registrations of the results window's, the rank items' and the rank effects' behaviours.
+#include "ui/results/results_components.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "ui/results/completed_ui.hpp"
+#include "ui/results/rank_effects.hpp"
+#include "ui/results/ranks_ui.hpp"
+
+namespace endfall {
+
+void register_results_components(engine::scene::component_registry& reg)
+{
+    if (reg.find("completed_helper")) return;
+    reg.add<completed_helper>("completed_helper")
+        .field("m_button", &completed_helper::m_button)
+        .field("m_stars", &completed_helper::m_stars)
+        .field("m_stars_days", &completed_helper::m_stars_days);
+    reg.add<rank_helper>("rank_helper")
+        .field("m_index", &rank_helper::m_index)
+        .field("m_image", &rank_helper::m_image)
+        .field("m_name", &rank_helper::m_name)
+        .field("m_progress", &rank_helper::m_progress)
+        .field("m_line", &rank_helper::m_line)
+        .field("m_locked_background", &rank_helper::m_locked_background)
+        .field("m_unlocked_background", &rank_helper::m_unlocked_background)
+        .field("m_star", &rank_helper::m_star)
+        .field("m_button", &rank_helper::m_button);
+    reg.add<rank_unlocked>("rank_unlocked");
+    reg.add<all_ranks_unlocked>("all_ranks_unlocked").field("ok", &all_ranks_unlocked::ok);
+}
+
+} // namespace endfall

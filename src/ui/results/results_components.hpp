@@ -1,0 +1,10 @@
+// Registers the behaviours of the results and ranks templates with their template fields.
+#pragma once
+#include "engine/scene/registry.hpp"
+
+namespace endfall {
+
+// A second call does nothing.
+void register_results_components(engine::scene::component_registry& reg);
+
+} // namespace endfall
