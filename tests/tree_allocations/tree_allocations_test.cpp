@@ -1,5 +1,5 @@
-// A steady frame of the tree screen draws without allocating: the whole tree of a real scenario,
-// every branch, through the canvas onto the null backend. This executable replaces the global
+// A steady frame of the tree screen allocates nothing: its update, and its drawing of the whole
+// tree of a real scenario, every branch, through the canvas onto the null backend. This executable replaces the global
 // operator new with a counting one, so it lives in a test folder of its own.
 #include "tree/tree_host.hpp"
 
@@ -11,7 +11,7 @@ namespace {
 
 class tree_allocations : public tree_host::host {};
 
-TEST_F(tree_allocations, a_drawn_frame_allocates_nothing)
+TEST_F(tree_allocations, a_steady_frame_allocates_nothing)
 {
     for (const char* scenario : {"nowadays", "past"}) {
         endfall::story_ui_4& s = open(scenario, 1000);
@@ -31,6 +31,14 @@ TEST_F(tree_allocations, a_drawn_frame_allocates_nothing)
                   0)
             << scenario;
         EXPECT_GT(m_renderer->stats().vertices, 10u * 4 * 40) << "the frames really drew the tree";
+        // The screen's own step of a still frame: wobble, slider tint, camera, unchanged texts (the
+        // first step after the tap writes the selection's texts).
+        s.tick(1.0f / 60);
+        EXPECT_EQ(allocations_during([&] {
+                      for (int i = 0; i < 30; ++i) s.tick(1.0f / 60);
+                  }),
+                  0)
+            << scenario;
         m_screen_ui.reset();
     }
 }

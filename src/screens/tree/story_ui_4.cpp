@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
 #include "model/game.hpp"
 #include "model/intermediates.hpp"
 #include "model/purchase.hpp"
@@ -203,7 +204,7 @@ void story_ui_4::build(std::function<void()> on_go_gathering, std::function<void
     }
     // A tree without branches has nothing to slide to.
     m_slider->owner().set_active(!m_branches.empty());
-    m_slider_panel_bounds = helpers::rect_transform_screen_bound(*m_slider_panel);
+    refresh_screen_boxes(true);
 
     if (!m_branches.empty()) {
         const framing first = frame_branch(branch());
@@ -328,12 +329,25 @@ int story_ui_4::num_activated(const node& n)
     return count;
 }
 
+void story_ui_4::refresh_screen_boxes(bool always)
+{
+    // Laying the window out to read its boxes costs allocations: only when the screen has changed.
+    const glm::vec2 size = engine::ui::screen_size();
+    const engine::ui::pixel_rect safe = engine::ui::safe_area();
+    const glm::vec4 key{safe.x, safe.y, safe.width, safe.height};
+    if (!always && size == m_boxes_screen && key == m_boxes_safe_area) return;
+    m_boxes_screen = size;
+    m_boxes_safe_area = key;
+    m_slider_panel_bounds = helpers::rect_transform_screen_bound(*m_slider_panel);
+    m_focus_rect = m_focus_panel->world_rect();
+}
+
 glm::vec2 story_ui_4::focus_center(float orthographic_size) const
 {
     if (!m_camera_transform || !m_camera_transform->get_camera()) return {0, 0};
     const engine::gfx::rect pixels = m_camera_transform->get_camera()->pixel_rect();
     if (pixels.height <= 0) return {0, 0};
-    const engine::ui::rect2 focus = m_focus_panel->world_rect();
+    const engine::ui::rect2& focus = m_focus_rect;
     const glm::vec2 middle{pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f};
     // An orthographic camera shows 2 × size world units over the viewport's height.
     return (focus.center() - middle) * (2 * orthographic_size / pixels.height);
@@ -345,7 +359,7 @@ story_ui_4::framing story_ui_4::frame_branch(const branch_entry& b) const
     out.orthographic_size = b.get_orthographic_size();
     const engine::gfx::camera* camera = m_camera_transform ? m_camera_transform->get_camera() : nullptr;
     const float pixels_high = camera ? camera->pixel_rect().height : 0;
-    const glm::vec2 focus = m_focus_panel->world_rect().size;
+    const glm::vec2 focus = m_focus_rect.size;
     glm::vec2 target = b.get_camera_position({0, 0});
     if (pixels_high > 0 && focus.x > 0 && focus.y > 0) {
         const glm::vec2 extent{b.m_node_extent.size_x(), b.m_node_extent.size_y()};

@@ -14,6 +14,7 @@
 #include "render/camera_transform.hpp"
 #include "screens/tree/tree_layout.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "ui/base_ui.hpp"
 
 #include <cstdint>
@@ -190,6 +191,7 @@ public:
     std::function<void()> m_on_camera_movement_finished;
     math::bbox2d m_world_bounds;        // the focus panel in world units at the first branch's zoom
     math::bbox2d m_slider_panel_bounds; // the slider panel in screen pixels
+    engine::ui::rect2 m_focus_rect;     // the focus panel in screen pixels
     std::shared_ptr<engine::gfx::texture> m_story_background_texture;
     std::string m_title_text, m_price_text, m_description_text;
     bool m_can_be_involved = false;
@@ -244,6 +246,8 @@ private:
     std::string preview_text(const node& n) const;
     // Rewrites the window's texts when what they show has changed (no allocation otherwise).
     void refresh_texts();
+    // Reads the slider's and the focus panel's screen boxes again when the screen has changed.
+    void refresh_screen_boxes(bool always);
     application_data* progress() const;
     bool tutorial_running() const;
 
@@ -260,6 +264,8 @@ private:
     bool m_texts_valid = false;
     std::vector<std::string> m_title_keys; // "TITLE_" + root key, per branch
     mutable std::vector<engine::ui::raycast_hit> m_hits_scratch;
+    glm::vec2 m_boxes_screen{0};
+    glm::vec4 m_boxes_safe_area{0};
 };
 
 } // namespace endfall

@@ -108,7 +108,7 @@ void story_ui_4::tick(float dt)
     if (!is_visible()) return;
     m_time += dt;
     std::erase_if(m_windows, [](const std::unique_ptr<base_ui>& w) { return w->destroyed(); });
-    m_slider_panel_bounds = helpers::rect_transform_screen_bound(*m_slider_panel);
+    refresh_screen_boxes(false);
 
     const engine::input::input_state& input = engine::input::state();
     const int index = get_slider_position();
