@@ -1,5 +1,6 @@
 // The tree screen in its test host: what it builds from a real tree, the slider, taps, buying with
 // the after-purchase window, opening, and the trees with one branch or none.
+#include "app/endfall_application.hpp"
 #include "core/helpers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
@@ -56,6 +57,7 @@ TEST_F(tree_screen, saved_states_override_the_defaults)
     data->m_activated_nodes = {"T1B1_PANDEMIC"};
     data->m_unlocked_nodes = {"T1B1_AIRBORNE"};
     data->m_disabled_nodes = {"T1B2_CLIMATE"};
+    data->m_activated_nodes.push_back("T1E_STOWAWAY"); // an older save's countermeasure
     make_scene();
     m_game = endfall::game_creator::create(nullptr, *data, catalogue);
     m_screen_ui = std::make_unique<story_ui_4>(nullptr, *m_game, nullptr, nullptr);
@@ -63,6 +65,7 @@ TEST_F(tree_screen, saved_states_override_the_defaults)
     EXPECT_EQ(find("T1B1_AIRBORNE")->m_state, state::unlocked);
     EXPECT_EQ(find("T1B1_RESISTANT")->m_state, state::locked);
     EXPECT_EQ(find("T1B2_CLIMATE")->m_state, state::disabled);
+    EXPECT_EQ(m_screen_ui->get_activated_escape_nodes_ids(), std::vector<std::string>{"T1E_STOWAWAY"});
 }
 
 // Four branches, the slider panel from x = 100 to x = 500: the slot boundaries fall at 200, 300, 400.
@@ -242,6 +245,41 @@ TEST_F(tree_screen, buying_spends_points_opens_children_and_uses_the_allowance)
     frame();
     EXPECT_EQ(s.m_selected, &first) << "a disabled node cannot be selected";
     EXPECT_EQ(s.m_option->value, "") << "the bought node shows no option";
+}
+
+// Buying the last node of a branch earns its achievement once: recorded, saved, announced with its
+// picture and title.
+TEST_F(tree_screen, the_last_node_of_a_branch_earns_its_achievement)
+{
+    endfall::endfall_application app(nullptr);
+    app.m_state.win_opened_nodes.clear();
+    make_scene();
+    const endfall::scenarios catalogue = endfall::scenarios::load();
+    auto data = endfall::game::new_game_data(*catalogue.get_scenario("nowadays"), 1);
+    data->m_num_points = 1000;
+    m_game = endfall::game_creator::create(&app, *data, catalogue);
+    m_screen_ui = std::make_unique<story_ui_4>(&app, *m_game, nullptr, nullptr);
+    story_ui_4& s = *m_screen_ui;
+    int saved = 0;
+    std::vector<std::string> titles;
+    s.m_save_progress = [&] { ++saved; };
+    s.m_open_new_achievement = [&](story_ui_4::sprite_ref picture, const std::string& title) {
+        EXPECT_TRUE(picture);
+        titles.push_back(title);
+    };
+    s.show(0);
+    settle();
+    for (const char* key : {"T1B1_PANDEMIC", "T1B1_AIRBORNE", "T1B1_HOLIDAY_SEASON"}) {
+        s.m_current_branch = 0;
+        while (s.root()->m_loc_desc != "T1B1_PANDEMIC") s.m_current_branch++;
+        s.on_select(find(key)->m_position);
+        ASSERT_EQ(s.m_selected, find(key)) << key;
+        s.take();
+        settle();
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Wish you were here"});
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(app.m_state.win_opened_nodes, std::vector<std::string>{"T1B1_HOLIDAY_SEASON"});
 }
 
 TEST_F(tree_screen, a_last_node_calls_the_closing_sound_once)
