@@ -402,7 +402,7 @@ TEST_F(tree_screen, buttons_call_the_controller)
     EXPECT_EQ(m_menu_pauses, std::vector<bool>{false}) << "the menu does not pause the game again";
 }
 
-TEST_F(tree_screen, arrow_keys_switch_branches_and_enter_buys)
+TEST_F(tree_screen, arrow_keys_switch_branches_and_walk_nodes_and_enter_buys)
 {
     story_ui_4& s = open("nowadays", 100);
     s.show(0);
@@ -419,11 +419,27 @@ TEST_F(tree_screen, arrow_keys_switch_branches_and_enter_buys)
     frame();
     EXPECT_EQ(s.m_current_branch, 0) << "no branch left of the first";
     settle();
-    s.on_select(s.root()->m_position);
-    frame();
-    engine::input::state().key_down(SDLK_RETURN);
-    frame();
+    const auto press = [&](int key) {
+        engine::input::state().key_down(key);
+        frame();
+        engine::input::state().key_up(key);
+        frame();
+    };
+    press(SDLK_DOWN);
+    EXPECT_EQ(s.m_selected, s.root()) << "Down selects the first node for sale";
+    press(SDLK_RETURN);
     EXPECT_EQ(s.root()->m_state, state::activated);
+    settle();
+    const auto open = s.get_available_nodes();
+    ASSERT_GE(open.size(), 2u) << "the head's options";
+    for (story_ui_4::node* option : open) {
+        press(SDLK_DOWN);
+        EXPECT_EQ(s.m_selected, option);
+    }
+    press(SDLK_DOWN);
+    EXPECT_EQ(s.m_selected, open.front()) << "round again";
+    press(SDLK_UP);
+    EXPECT_EQ(s.m_selected, open.back());
 }
 
 TEST_F(tree_screen, the_wheel_zooms_within_the_branch)

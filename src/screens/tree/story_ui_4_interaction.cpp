@@ -234,6 +234,18 @@ void story_ui_4::read_keys_and_wheel()
         if (target != m_current_branch && (m_acceptable_slider_position == -1 || m_acceptable_slider_position == target))
             switch_to_branch(target);
     }
+    // Up and Down walk the nodes for sale in the branch, as taps on them would.
+    const int step = input.key_went_down(SDLK_DOWN) ? 1 : input.key_went_down(SDLK_UP) ? -1 : 0;
+    if (step != 0 && !m_nodes_blocked) {
+        const std::vector<node*> open = get_available_nodes();
+        if (!open.empty()) {
+            const auto at = std::find(open.begin(), open.end(), m_selected);
+            const int count = static_cast<int>(open.size());
+            const int index = at == open.end() ? (step > 0 ? 0 : count - 1)
+                                               : (static_cast<int>(at - open.begin()) + step + count) % count;
+            on_select(open[static_cast<std::size_t>(index)]->m_position);
+        }
+    }
     if ((input.key_went_down(SDLK_RETURN) || input.key_went_down(SDLK_KP_ENTER)) && m_buy_button &&
         m_buy_button->owner().active_in_hierarchy() && m_buy_button->interactable)
         take();
