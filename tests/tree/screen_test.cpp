@@ -159,6 +159,29 @@ TEST_F(tree_screen, a_tap_picks_within_half_the_node_size)
     EXPECT_EQ(s.m_selected, nullptr) << "blocked nodes take no taps";
 }
 
+// A tap on the kill-speed window over the tree is the window's: it must not also pick the node
+// beneath it.
+TEST_F(tree_screen, a_tap_closing_a_window_over_the_tree_stays_with_the_window)
+{
+    story_ui_4& s = open("nowadays", 1000);
+    s.show(0);
+    settle();
+    story_ui_4::node& head = *s.root();
+    s.on_select(head.m_position);
+    s.take();
+    settle();
+    ASSERT_EQ(s.m_windows.size(), 1u);
+    frames(15);
+    story_ui_4::node& option = *head.m_children.front();
+    tap(screen_of(option));
+    EXPECT_EQ(s.m_selected, &head) << "the window took the tap";
+    static_cast<endfall::kill_speed_ui&>(*s.m_windows.front()).close();
+    frames(15);
+    EXPECT_TRUE(s.m_windows.empty());
+    tap(screen_of(option));
+    EXPECT_EQ(s.m_selected, &option) << "the tree takes taps again";
+}
+
 TEST_F(tree_screen, the_acceptable_node_filters_taps)
 {
     story_ui_4& s = open("nowadays", 100);

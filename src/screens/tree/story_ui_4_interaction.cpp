@@ -12,6 +12,7 @@
 #include "engine/res/resources.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -20,6 +21,7 @@
 #include "screens/tree/kill_speed_ui.hpp"
 #include "services/analytics.hpp"
 #include "sound/sounds.hpp"
+#include "ui/click_filter_ui.hpp"
 
 #include <SDL_keycode.h>
 
@@ -336,6 +338,13 @@ bool story_ui_4::is_over_active_ui(glm::vec2 screen_position) const
     const engine::scene::world* w = engine::scene::world::current();
     if (!w) return false;
     engine::ui::raycast_all(*w, screen_position, m_hits_scratch);
+    if (m_hits_scratch.empty()) return false;
+    // A tap that closes a window over the tree (the kill-speed window, the game menu) is that
+    // window's; the tutorial's click filter lets taps through to the tree on purpose.
+    const engine::scene::object* top = m_hits_scratch.front().object;
+    const engine::scene::object* window = top;
+    while (window && window->parent() && !window->parent()->get_component<engine::ui::canvas>()) window = window->parent();
+    if (window != m_ui.get() && !(window && window->get_component<click_filter_helper>())) return false;
     return std::any_of(m_hits_scratch.begin(), m_hits_scratch.end(),
                        [&](const engine::ui::raycast_hit& h) { return h.object == m_center_panel; });
 }
