@@ -1,5 +1,6 @@
 // The content check: one pass per kind of resource, all problems collected, nothing thrown.
 #include "app/content_check.hpp"
+#include "app/template_texts_check.hpp"
 
 #include "app/content_decoding.hpp"
 #include "app/game_types.hpp"
@@ -607,6 +608,7 @@ void check_templates(content_report& report, const table& t, const generated& ma
             continue;
         }
         check_template_references(report, t, made, path, document);
+        check_template_static_texts(report, path, document);
         if (path == "scene") continue; // its templates are checked one by one
         engine::scene::world w;
         w.make_current();

@@ -136,6 +136,15 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
     EXPECT_GT(report.errors(), 0);
 }
 
+TEST_F(content_check, template_texts_that_no_key_binds_are_reported_and_placeholders_are_not)
+{
+    const endfall::content_report report = endfall::check_content();
+    EXPECT_TRUE(report.has("ui/static_texts", "static_texts/Hint", "shows \"Pick a disaster on the tree.\" in every language"));
+    EXPECT_TRUE(report.has("ui/static_texts", "static_texts/Native", "shows \"Русский\" in every language"));
+    for (const char* fine : {"static_texts/Count", "static_texts/Filled", "static_texts/Bound", "static_texts/Toggle/Text"})
+        EXPECT_FALSE(report.has("ui/static_texts", fine, "in every language")) << fine;
+}
+
 TEST_F(content_check, missing_generated_files_are_said_and_skipped)
 {
     fs::remove(m_root / ".pictures.stamp");
