@@ -118,6 +118,7 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
         {"localization/data", "NEWS_NOWADAYS_L1", "no news at this horror level"},
         {"localization/data", "ACHIEVEMENT_T1B1_RIGHT", "the end of a branch is celebrated"},
         {"scenarios/nowadays/tree", "T1B1_LEFT", "overlaps T1B1_RIGHT"},
+        {"scenarios/nowadays/tree", "T1B1_UNTOLD", "shows the icon \"virus\" that T1B1_HEAD shows in the same branch"},
         {"scenarios/nowadays/tree", "TITLE_T1B2_HEAD", "missing from localization/data (the branch title)"},
         {"scenarios/nowadays/tree", "", "three to five disaster branches, this one 2"},
         {"scenarios/nowadays/tree", "", "a tree has a precondition branch"},
