@@ -18,26 +18,40 @@ std::string duration_text(int days)
     std::string text;
     if (const int years = helpers::full_years_in_days(days); years != 0)
         text += std::to_string(years) + " " + to_lower_case(localization::text("YEARS")) + " ";
-    if (const int months = helpers::rest_months(days); months != 0)
+    // Months of 30 days leave 5 days of a year over: 360 to 364 days are 11 months, never "12 mo".
+    if (const int months = std::min(helpers::rest_months(days), 11); months != 0)
         text += std::to_string(months) + " " + to_lower_case(localization::text("MONTHS"));
     return text;
 }
 
 std::string format_one(std::string_view format, std::string_view argument)
 {
-    constexpr std::string_view placeholder = "{0}";
+    return format_many(format, {std::string(argument)});
+}
+
+std::string format_many(std::string_view format, std::initializer_list<std::string> arguments)
+{
     std::string result;
     bool substituted = false;
     for (std::size_t i = 0; i < format.size();) {
-        if (format.compare(i, placeholder.size(), placeholder) == 0) {
-            result.append(argument);
-            i += placeholder.size();
-            substituted = true;
-        } else if (format[i] == '{' || format[i] == '}') {
-            return std::string(format);
-        } else {
-            result.push_back(format[i++]);
+        const char c = format[i];
+        if (c == '}') return std::string(format);
+        if (c != '{') {
+            result.push_back(c);
+            ++i;
+            continue;
         }
+        const std::size_t close = format.find('}', i);
+        if (close == std::string_view::npos || close == i + 1 || close - i > 3) return std::string(format);
+        std::size_t index = 0;
+        for (std::size_t k = i + 1; k < close; ++k) {
+            if (format[k] < '0' || format[k] > '9') return std::string(format);
+            index = index * 10 + static_cast<std::size_t>(format[k] - '0');
+        }
+        if (index >= arguments.size()) return std::string(format);
+        result += *(arguments.begin() + index);
+        substituted = true;
+        i = close + 1;
     }
     return substituted ? result : std::string(format);
 }

@@ -3,6 +3,7 @@
 // and the copies of a list's entry stacked down its content.
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,12 +18,16 @@ class object;
 namespace endfall {
 
 // "1 yr 1 mo" for 400 days: whole years and the months left, in the current language's lower-case
-// words; the days under a month are not written, so under 30 days gives the empty text.
+// words; the days under a month are not written, so under 30 days gives the empty text, and the
+// last days of a year count as 11 months.
 std::string duration_text(int days);
 
 // The table text with every "{0}" replaced by `argument`. A text without "{0}", or with any other
 // brace in it, is a text and not a format: it comes back as it stands.
 std::string format_one(std::string_view format, std::string_view argument);
+// The same with "{0}", "{1}", ... for the arguments in order; a placeholder past the last
+// argument, or any other brace, makes the text come back as it stands.
+std::string format_many(std::string_view format, std::initializer_list<std::string> arguments);
 
 // reached × 100 / all, rounded to the nearest whole number with halves to the even neighbour;
 // 0 when there are no achievements at all.

@@ -36,7 +36,7 @@ protected:
         root = &w.create("UI");
         root->add_component<ui::canvas>();
         for (const char* name : {"completed", "ranks", "rank_info", "rank_locked_info", "click_filter", "achievements",
-                                 "new_achievement", "opened_scenario"})
+                                 "new_achievement", "opened_scenario", "report"})
             scene::load_template(w, std::string("ui/") + name, root).set_active(false);
         for (const char* effect : {"rank_unlocked", "all_ranks_unlocked"})
             scene::load_template(w, std::string("ui/effects/") + effect, root);

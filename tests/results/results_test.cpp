@@ -10,6 +10,7 @@
 #include "ui/results/completed_ui.hpp"
 #include "ui/results/rank_effects.hpp"
 #include "ui/results/ranks_ui.hpp"
+#include "ui/results/report_ui.hpp"
 #include "ui/scenarios/opened_scenario_ui.hpp"
 
 #include <vector>
@@ -39,7 +40,7 @@ protected:
 TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escaped)
 {
     auto clean = won_game();
-    completed_ui a(*app, *clean, std::nullopt, {}, 3, 2);
+    completed_ui a(*app, *clean, std::nullopt, {}, 3, 2, 100'000'000);
     EXPECT_FALSE(a.is_visible());
     EXPECT_TRUE(a.find_child("success_title").active_self());
     EXPECT_FALSE(a.find_child("fail_title").active_self());
@@ -51,7 +52,7 @@ TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escap
 
     auto escaped = won_game(true);
     ASSERT_GT(escaped->get_game_data().m_population_escaped, 1000);
-    completed_ui b(*app, *escaped, std::nullopt, {}, 1, 0);
+    completed_ui b(*app, *escaped, std::nullopt, {}, 1, 0, 100'000'000);
     EXPECT_TRUE(b.find_child("fail_title").active_self());
     EXPECT_FALSE(b.find_child("success_title").active_self());
     const std::string saved = text_of(b.find_child("fail_title/desk_1"));
@@ -61,10 +62,23 @@ TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escap
         << saved;
 }
 
+TEST_F(completed_test, report_opens_the_play_throughs_report_above_the_results)
+{
+    auto g = won_game();
+    completed_ui c(*app, *g, std::nullopt, {}, 3, 2, 100'000'000);
+    c.show(false);
+    run(0.5f);
+    click(c.find_child("Report"));
+    ASSERT_NE(c.report(), nullptr);
+    EXPECT_TRUE(c.report()->is_visible());
+    EXPECT_GT(c.report()->sibling_index(), c.sibling_index());
+    EXPECT_TRUE(text_of(c.report()->find_child("Window/Verdict")).starts_with("The world ended on day "));
+}
+
 TEST_F(completed_test, stars_appear_from_one_and_a_half_seconds_then_every_half_second)
 {
     auto g = won_game();
-    completed_ui c(*app, *g, std::nullopt, {}, 3, 2);
+    completed_ui c(*app, *g, std::nullopt, {}, 3, 2, 100'000'000);
     c.show(false);
     // 3 kill-speed stars at 1.5, 2 and 2.5 s; the set then rests 1 s and waits 0.5 s more, so the
     // day stars come at 4.5 and 5 s.
@@ -86,7 +100,7 @@ TEST_F(completed_test, stars_appear_from_one_and_a_half_seconds_then_every_half_
 TEST_F(completed_test, more_stars_than_places_show_only_the_places_and_the_confirmation_comes_after_two_seconds)
 {
     auto g = won_game();
-    completed_ui c(*app, *g, std::nullopt, {}, 7, 9);
+    completed_ui c(*app, *g, std::nullopt, {}, 7, 9, 100'000'000);
     c.show(false);
     run(1.9f);
     EXPECT_FALSE(c.find_child("Cool").active_self());
@@ -101,7 +115,7 @@ TEST_F(completed_test, cool_hands_the_stars_to_the_ranks_window_which_adds_one_a
     app->m_state.rank_progress = 0;
     auto g = won_game();
     int confirmed = 0;
-    completed_ui c(*app, *g, std::nullopt, [&] { ++confirmed; }, 2, 1);
+    completed_ui c(*app, *g, std::nullopt, [&] { ++confirmed; }, 2, 1, 100'000'000);
     c.show(false);
     run(6.0f);
     click(c.find_child("Cool"));
@@ -176,7 +190,7 @@ TEST_F(completed_test, a_ranks_window_closed_early_or_a_quit_before_cool_keeps_e
 
     auto g = won_game();
     {
-        completed_ui c(*app, *g, std::nullopt, {}, 2, 2);
+        completed_ui c(*app, *g, std::nullopt, {}, 2, 2, 100'000'000);
         c.show(false);
         run(1.0f);
         c.add_remaining_stars(); // the game quits while the stars still appear
@@ -191,7 +205,7 @@ TEST_F(completed_test, with_every_rank_earned_cool_skips_the_ranks_to_the_opened
     app->m_state.rank_index = endfall::ranks::all_earned;
     auto g = won_game();
     int confirmed = 0;
-    completed_ui plain(*app, *g, std::nullopt, [&] { ++confirmed; }, 3, 3);
+    completed_ui plain(*app, *g, std::nullopt, [&] { ++confirmed; }, 3, 3, 100'000'000);
     plain.show(false);
     run(2.5f);
     click(plain.find_child("Cool"));
@@ -200,7 +214,7 @@ TEST_F(completed_test, with_every_rank_earned_cool_skips_the_ranks_to_the_opened
     EXPECT_TRUE(plain.destroyed());
 
     const auto next = endfall::scenarios::load().m_scenarios.at(1);
-    completed_ui opening(*app, *g, next, [&] { ++confirmed; }, 3, 3);
+    completed_ui opening(*app, *g, next, [&] { ++confirmed; }, 3, 3, 100'000'000);
     opening.show(false);
     run(2.5f);
     click(opening.find_child("Cool"));

@@ -20,7 +20,7 @@ TEST_F(window_content_test, durations_are_whole_years_and_months_and_leave_the_l
         const char* english;
     };
     const row rows[] = {
-        {400, "1 yr 1 mo"}, {20, ""}, {0, ""}, {730, "2 yr "}, {365, "1 yr "}, {364, "12 mo"}, {30, "1 mo"}, {29, ""},
+        {400, "1 yr 1 mo"}, {20, ""}, {0, ""}, {730, "2 yr "}, {365, "1 yr "}, {364, "11 mo"}, {725, "1 yr 11 mo"}, {359, "11 mo"}, {30, "1 mo"}, {29, ""},
         {3600, "9 yr 10 mo"},
     };
     for (const row& r : rows) EXPECT_EQ(endfall::duration_text(r.days), r.english) << r.days;

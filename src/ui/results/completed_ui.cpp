@@ -12,6 +12,7 @@
 #include "engine/ui/graphic.hpp"
 #include "model/game.hpp"
 #include "ui/results/ranks_ui.hpp"
+#include "ui/results/report_ui.hpp"
 #include "ui/scenarios/opened_scenario_ui.hpp"
 #include "ui/window_content.hpp"
 
@@ -115,10 +116,12 @@ void completed_helper::fly_stars(object*, float, std::function<void()> on_done, 
 // ---- completed_ui ------------------------------------------------------------------------------
 
 completed_ui::completed_ui(endfall_application& app, const game& won, std::optional<scenario> opened_scenario,
-                           std::function<void()> on_game_result_ok, int num_to_add, int num_to_add_days)
+                           std::function<void()> on_game_result_ok, int num_to_add, int num_to_add_days,
+                           std::int64_t report_kill_speed_bound)
     : base_ui("completed"), m_num_to_add(num_to_add), m_num_to_add_days(num_to_add_days), m_application(app),
       m_opened_scenario(std::move(opened_scenario)), m_on_game_result_ok(std::move(on_game_result_ok)),
-      m_stars_held(std::max(0, num_to_add) + std::max(0, num_to_add_days))
+      m_stars_held(std::max(0, num_to_add) + std::max(0, num_to_add_days)), m_game(won),
+      m_report_bound(report_kill_speed_bound)
 {
     set_text(find_child("death_count"), helpers::add_spaces(std::to_string(won.get_full_absolute_kill_speed())) + " " +
                                             to_lower_case(localization::text("KILL_SPEED_UNITS")));
@@ -131,6 +134,12 @@ completed_ui::completed_ui(endfall_application& app, const game& won, std::optio
     set_text(find_child("time_count"), duration_text(static_cast<int>(won.get_game_data().m_days)));
     if (auto* cool = find_child("Cool").get_component<engine::ui::button>())
         cool->add_listener([this] { on_cool(); });
+    if (engine::scene::object* report = m_ui->find("Report"))
+        if (auto* button = report->get_component<engine::ui::button>())
+            button->add_listener([this] {
+                m_report.reset();
+                m_report = std::make_unique<report_ui>(m_game, true, m_report_bound);
+            });
     hide();
 }
 

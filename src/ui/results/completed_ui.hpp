@@ -8,6 +8,7 @@
 #include "model/scenario.hpp"
 #include "ui/base_ui.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class endfall_application;
 class game;
 class ranks_ui;
 class opened_scenario_ui;
+class report_ui;
 
 // On the root of the "completed" template: the fade-in, the late confirmation, and the stars.
 class completed_helper : public engine::scene::behaviour {
@@ -51,9 +53,12 @@ private:
 
 class completed_ui : public base_ui {
 public:
-    // The texts come from the game at construction; the window is hidden until show.
+    // The texts come from the game at construction; the window is hidden until show. The game must
+    // live as long as the window: its "Report" opens the play-through's report, whose verdict
+    // measures the kill speed against `report_kill_speed_bound`.
     completed_ui(endfall_application& app, const game& won, std::optional<scenario> opened_scenario,
-                 std::function<void()> on_game_result_ok, int num_to_add, int num_to_add_days);
+                 std::function<void()> on_game_result_ok, int num_to_add, int num_to_add_days,
+                 std::int64_t report_kill_speed_bound);
     ~completed_ui() override;
 
     void show(bool recreate) override;
@@ -64,6 +69,7 @@ public:
 
     ranks_ui* ranks() const { return m_ranks.get(); }
     opened_scenario_ui* opened() const { return m_opened.get(); }
+    report_ui* report() const { return m_report.get(); }
 
     int m_num_to_add = 0;
     int m_num_to_add_days = 0;
@@ -78,6 +84,9 @@ private:
     int m_stars_held = 0; // given to the ranks window by "Cool"
     std::unique_ptr<ranks_ui> m_ranks;
     std::unique_ptr<opened_scenario_ui> m_opened;
+    const game& m_game;
+    std::int64_t m_report_bound = 0;
+    std::unique_ptr<report_ui> m_report;
 };
 
 // Whether the game counts as lost: humanity escaped before the world was empty.

@@ -9,6 +9,7 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "services/social_app_events.hpp"
 #include "ui/click_filter_ui.hpp"
 #include "ui/results/rank_effects.hpp"
@@ -160,7 +161,12 @@ void rank_helper::on_button()
 
 engine::scene::routine rank_helper::unlock_steps()
 {
-    if (rank_unlocked::instance) rank_unlocked::instance->play(owner().position());
+    if (rank_unlocked::instance) {
+        // The item's middle on screen: the layout, not the scene transform, places UI objects.
+        const auto* rect = owner().get_component<engine::ui::rect_transform>();
+        const glm::vec2 middle = rect ? rect->world_rect().center() : glm::vec2(owner().position());
+        rank_unlocked::instance->play(glm::vec3(middle, 0.0f));
+    }
     // Nothing may be tapped while the rank changes its look and its window opens.
     m_click_filter = std::make_unique<click_filter_ui>(nullptr, [] {});
     m_click_filter->show(false);

@@ -1,11 +1,15 @@
-// Registrations of the results window's, the rank items' and the rank effects' behaviours.
+// Registrations of the behaviours of the results and ranks windows, the rank effects, the report's
+// chart and the scenario buttons.
 #include "ui/results/results_components.hpp"
 
 #include "engine/ui/button.hpp"
+#include "engine/ui/components.hpp"
 #include "engine/ui/graphic.hpp"
 #include "ui/results/completed_ui.hpp"
 #include "ui/results/rank_effects.hpp"
 #include "ui/results/ranks_ui.hpp"
+#include "ui/results/report_chart.hpp"
+#include "ui/scenarios/scenario_button_helper.hpp"
 
 namespace endfall {
 
@@ -28,6 +32,11 @@ void register_results_components(engine::scene::component_registry& reg)
         .field("m_button", &rank_helper::m_button);
     reg.add<rank_unlocked>("rank_unlocked");
     reg.add<all_ranks_unlocked>("all_ranks_unlocked").field("ok", &all_ranks_unlocked::ok);
+    reg.add<report_chart>("report_chart").inherit<engine::ui::graphic>().field("m_line_width", &report_chart::m_line_width);
+    reg.add<scenario_button_helper>("scenario_button_helper")
+        .field("m_available", &scenario_button_helper::m_available)
+        .field("available_sprite", &scenario_button_helper::available_sprite)
+        .field("not_available_sprite", &scenario_button_helper::not_available_sprite);
 }
 
 } // namespace endfall

@@ -1,4 +1,4 @@
-// Registers the behaviours of the results and ranks templates with their template fields.
+// Registers the behaviours of the results, ranks, report and scenario templates with their fields.
 #pragma once
 #include "engine/scene/registry.hpp"
 
