@@ -8,8 +8,8 @@
 // A field's type needs a field_traits<M> specialisation (parse from template text, copy). Those for
 // numbers, bool, strings, glm vectors and handles are here; a subsystem adds its own (sprites,
 // fonts, colours) next to the type. Copying an object creates each component default-constructed
-// and copies the registered fields only: runtime state (m_ fields, callbacks) starts fresh in the
-// copy, so no callback of the original can fire from the copy.
+// and copies the registered fields only: whatever is not registered (state the component builds
+// for itself, callbacks) starts fresh in the copy, so no callback of the original can fire from it.
 #pragma once
 #include "engine/scene/handle.hpp"
 #include "engine/scene/component.hpp"
