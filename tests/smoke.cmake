@@ -97,6 +97,9 @@ endfall_smoke(screenshot_unwritable EXIT 1 PASS "error: screenshot: [^\n]*no_suc
 # The package set-up of ./play and ./test against a fake dpkg, as a user without root or sudo.
 add_test(NAME smoke_setup_script COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup_script.sh)
 set_tests_properties(smoke_setup_script PROPERTIES LABELS smoke)
+# The layout script in a small repository of its own: --check, then the layout.
+add_test(NAME smoke_format_script COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/format_script.sh)
+set_tests_properties(smoke_format_script PROPERTIES LABELS smoke)
 # ./play itself (set-up and build are up to date here), called from elsewhere.
 add_test(NAME smoke_play_arguments COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/play_arguments.sh)
 set_tests_properties(smoke_play_arguments PROPERTIES LABELS smoke)
