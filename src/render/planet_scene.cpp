@@ -54,26 +54,26 @@ planet_scene_objects build_planet_scene(scene::world& world)
     objects.stars = &find_or_create(world, "Stars", made);
     if (made) objects.stars->set_local_scale(glm::vec3(100));
     if (auto* stars = add_missing<gfx::mesh_renderer>(*objects.stars)) {
-        stars->m_mesh_name = "sphere 48 24";
-        stars->m_shader_path = "shaders/stars";
-        stars->m_textures = "_sky=planet/sky";
-        stars->m_order = 5; // after the planet: its pixels fail the depth test early
+        stars->mesh_name = "sphere 48 24";
+        stars->shader_path = "shaders/stars";
+        stars->textures = "_sky=planet/sky";
+        stars->order = 5; // after the planet: its pixels fail the depth test early
     }
 
     objects.planet = &find_or_create(world, "Planet", made);
     if (auto* planet = add_missing<gfx::mesh_renderer>(*objects.planet)) {
-        planet->m_mesh_name = "sphere 128 64";
-        planet->m_shader_path = "shaders/planet";
-        planet->m_textures = "_day=planet/day; _night=planet/night; _clouds=planet/clouds";
+        planet->mesh_name = "sphere 128 64";
+        planet->shader_path = "shaders/planet";
+        planet->textures = "_day=planet/day; _night=planet/night; _clouds=planet/clouds";
     }
-    if (auto* collider = add_missing<gfx::sphere_collider>(*objects.planet)) collider->m_radius = 1;
+    if (auto* collider = add_missing<gfx::sphere_collider>(*objects.planet)) collider->radius = 1;
 
     objects.atmosphere = &find_or_create(world, "Atmosphere", made);
     if (made) objects.atmosphere->set_local_scale(glm::vec3(1.14f));
     if (auto* atmosphere = add_missing<gfx::mesh_renderer>(*objects.atmosphere)) {
-        atmosphere->m_mesh_name = "sphere 96 48";
-        atmosphere->m_shader_path = "shaders/atmosphere";
-        atmosphere->m_order = 10;
+        atmosphere->mesh_name = "sphere 96 48";
+        atmosphere->shader_path = "shaders/atmosphere";
+        atmosphere->order = 10;
     }
 
     objects.sun = &find_or_create(world, "Sun", made);

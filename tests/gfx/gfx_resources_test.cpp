@@ -108,19 +108,19 @@ TEST_F(null_backend, the_scene_pass_draws_active_renderers_in_order_through_the_
 {
     engine::scene::world world;
     auto& far_camera = world.create("Far").add_component<camera_component>();
-    far_camera.m_depth = 5;
+    far_camera.depth = 5;
     auto& main = world.create("Main").add_component<camera_component>();
-    main.m_depth = -1;
+    main.depth = -1;
     EXPECT_EQ(main_camera(world), &main);
 
     std::vector<mesh_renderer*> renderers;
     for (const char* name : {"A", "B", "C"}) {
         auto& r = world.create(name).add_component<mesh_renderer>();
-        r.m_mesh_name = "quad";
-        r.m_shader_path = "no/such/shader"; // the fallback shader draws too
+        r.mesh_name = "quad";
+        r.shader_path = "no/such/shader"; // the fallback shader draws too
         renderers.push_back(&r);
     }
-    renderers[0]->m_order = 10;
+    renderers[0]->order = 10;
     world.find("C")->set_active(false);
     frame_renderer frame(*m_renderer);
     m_renderer->reset_stats();

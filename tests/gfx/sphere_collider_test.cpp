@@ -15,7 +15,7 @@ protected:
     engine::scene::world m_world;
     engine::scene::object& m_planet = m_world.create("Planet");
     sphere_collider& m_collider = m_planet.add_component<sphere_collider>();
-    void SetUp() override { m_collider.m_radius = 1; }
+    void SetUp() override { m_collider.radius = 1; }
 };
 
 TEST_F(collider_test, hits_the_near_side_within_the_distance)
@@ -45,7 +45,7 @@ TEST_F(collider_test, misses)
 
 TEST_F(collider_test, follows_the_object_transform_and_scale)
 {
-    m_collider.m_radius = 0.5f;
+    m_collider.radius = 0.5f;
     m_planet.set_local_position({5, 0, 0});
     m_planet.set_local_scale(glm::vec3(2));
     // An unnormalised direction still measures distance in world units.

@@ -89,10 +89,10 @@ const gfx::material* mesh_renderer::active_material() const
 
 void mesh_renderer::build()
 {
-    if (!m_mesh) m_mesh = mesh_by_name(m_mesh_name);
+    if (!m_mesh) m_mesh = mesh_by_name(mesh_name);
     if (m_shared) return;
-    m_shared = gfx::material::from_shader(m_shader_path.empty() ? "shaders/unlit" : m_shader_path);
-    std::string_view rest = m_textures;
+    m_shared = gfx::material::from_shader(shader_path.empty() ? "shaders/unlit" : shader_path);
+    std::string_view rest = textures;
     while (!rest.empty()) {
         const size_t end = std::min(rest.find(';'), rest.size());
         const std::string_view pair = trim(rest.substr(0, end));
@@ -114,10 +114,10 @@ void mesh_renderer::build()
 std::optional<ray_hit> sphere_collider::raycast(const ray& r, float max_distance) const
 {
     const glm::mat4& to_world = owner().world_matrix();
-    const glm::vec3 center = glm::vec3(to_world * glm::vec4(m_center, 1));
+    const glm::vec3 world_center = glm::vec3(to_world * glm::vec4(center, 1));
     const float scale = std::max({glm::length(glm::vec3(to_world[0])), glm::length(glm::vec3(to_world[1])),
                                   glm::length(glm::vec3(to_world[2]))});
-    return raycast_sphere(center, m_radius * scale, r, max_distance);
+    return raycast_sphere(world_center, radius * scale, r, max_distance);
 }
 
 void register_components(scene::component_registry& registry)
@@ -131,16 +131,16 @@ void register_components(scene::component_registry& registry)
         .field("far", &camera_component::m_far)
         .field("background", &camera_component::m_background)
         .field("clear", &camera_component::m_clear)
-        .field("depth", &camera_component::m_depth);
+        .field("depth", &camera_component::depth);
     registry.add<mesh_renderer>("mesh_renderer")
-        .field("mesh", &mesh_renderer::m_mesh_name)
-        .field("shader", &mesh_renderer::m_shader_path)
-        .field("textures", &mesh_renderer::m_textures)
-        .field("order", &mesh_renderer::m_order);
+        .field("mesh", &mesh_renderer::mesh_name)
+        .field("shader", &mesh_renderer::shader_path)
+        .field("textures", &mesh_renderer::textures)
+        .field("order", &mesh_renderer::order);
     registry.add<sphere_collider>("sphere_collider")
-        .field("center", &sphere_collider::m_center)
-        .field("radius", &sphere_collider::m_radius);
-    registry.add<light>("light").field("color", &light::m_color).field("intensity", &light::m_intensity);
+        .field("center", &sphere_collider::center)
+        .field("radius", &sphere_collider::radius);
+    registry.add<light>("light").field("color", &light::color).field("intensity", &light::intensity);
 }
 
 } // namespace engine::gfx

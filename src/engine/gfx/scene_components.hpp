@@ -24,7 +24,7 @@ public:
     // Moves the object (the camera has no pose of its own).
     void set_pose(const glm::vec3& position, const glm::quat& rotation);
 
-    int m_depth = 0; // cameras render in order of depth; the lowest is the main camera
+    int depth = 0; // cameras render in order of depth; the lowest is the main camera
     void on_destroy() override;
 };
 
@@ -33,10 +33,10 @@ class mesh_renderer : public scene::component {
 public:
     // Template fields: the mesh by name ("sphere", "sphere 128 64", "quad"), the shader path, the
     // textures as "name=path" pairs split by ";", the draw order (lower first).
-    std::string m_mesh_name = "sphere";
-    std::string m_shader_path;
-    std::string m_textures;
-    int m_order = 0;
+    std::string mesh_name = "sphere";
+    std::string shader_path;
+    std::string textures;
+    int order = 0;
 
     std::shared_ptr<gfx::mesh> m_mesh;
     void set_shared_material(std::shared_ptr<gfx::material> m);
@@ -57,8 +57,8 @@ private:
 
 class sphere_collider : public scene::component {
 public:
-    glm::vec3 m_center{0}; // in the object's own space
-    float m_radius = 0.5f; // in the object's own space; scaled by the largest axis scale
+    glm::vec3 center{0}; // in the object's own space
+    float radius = 0.5f; // in the object's own space; scaled by the largest axis scale
 
     std::optional<ray_hit> raycast(const ray& r, float max_distance) const;
 };
@@ -66,8 +66,8 @@ public:
 // A point light; shaders get the position of the first active one as "u_light_position".
 class light : public scene::component {
 public:
-    glm::vec4 m_color{1, 1, 1, 1};
-    float m_intensity = 1;
+    glm::vec4 color{1, 1, 1, 1};
+    float intensity = 1;
 };
 
 void register_components(scene::component_registry& registry);

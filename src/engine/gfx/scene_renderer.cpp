@@ -32,7 +32,7 @@ camera_component* main_camera(const scene::world& world)
 {
     camera_component* best = nullptr;
     for (camera_component* c : gather(world, s_cameras))
-        if (c->is_active_and_enabled() && (!best || c->m_depth < best->m_depth)) best = c;
+        if (c->is_active_and_enabled() && (!best || c->depth < best->depth)) best = c;
     return best;
 }
 
@@ -53,7 +53,7 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
     for (light* l : gather(world, s_lights)) {
         if (!l->is_active_and_enabled()) continue;
         light_position = glm::vec4(l->owner().position(), 1);
-        light_color = glm::vec4(glm::vec3(l->m_color) * l->m_intensity, 1);
+        light_color = glm::vec4(glm::vec3(l->color) * l->intensity, 1);
         break;
     }
     r.set_global_vector("u_light_position", light_position);
@@ -63,7 +63,7 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
     std::vector<mesh_renderer*>& drawn = gather(world, s_drawn);
     // Insertion sort: stable without the buffer std::stable_sort allocates; a scene has few renderers.
     for (size_t i = 1; i < drawn.size(); ++i)
-        for (size_t j = i; j > 0 && drawn[j - 1]->m_order > drawn[j]->m_order; --j) std::swap(drawn[j - 1], drawn[j]);
+        for (size_t j = i; j > 0 && drawn[j - 1]->order > drawn[j]->order; --j) std::swap(drawn[j - 1], drawn[j]);
     for (mesh_renderer* m : drawn) {
         if (!m->is_active_and_enabled()) continue;
         m->shared_material(); // builds mesh and material on first use

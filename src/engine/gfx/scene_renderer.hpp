@@ -22,7 +22,7 @@ namespace engine::gfx {
 camera_component* main_camera(const scene::world& world);
 
 // Clears `target` inside the camera's viewport and draws every active mesh renderer of the world
-// through the camera, in order of m_order (scene order among equals). Sets the globals
+// through the camera, by their `order` (scene order among equals). Sets the globals
 // "u_camera_position", "u_light_position" (xyz of the first active light, w 1; w 0 when none),
 // "u_light_color" and "u_time" (the world's scaled time, seconds).
 void render_world(renderer& r, const scene::world& world, const camera& cam, render_target& target);
