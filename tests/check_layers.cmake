@@ -3,7 +3,8 @@
 # have its line there, and the allowed directions must form no cycle. Directions marked "^" (the
 # screens and windows calling back the controller that opened them) are allowed but left out of
 # the cycle check. Files under src/engine/ count as the folder "engine", whatever their subsystem.
-# usage: cmake -DROOT=<a tree with src/ and docs/architecture.md> -P check_layers.cmake
+# The engine's test folders (ENGINE_TESTS, folders of tests/) include no game folder either.
+# usage: cmake -DROOT=<a tree with src/ and docs/architecture.md> [-DENGINE_TESTS=a,b] -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: give -DROOT=<repository>")
@@ -75,6 +76,23 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
+string(REPLACE "," ";" engine_tests "${ENGINE_TESTS}")
+foreach(folder IN LISTS engine_tests)
+  file(GLOB_RECURSE tests ${ROOT}/tests/${folder}/*.cpp ${ROOT}/tests/${folder}/*.hpp)
+  list(SORT tests)
+  foreach(test IN LISTS tests)
+    file(RELATIVE_PATH relative ${ROOT} ${test})
+    file(STRINGS ${test} includes REGEX "${include_pattern}")
+    foreach(include IN LISTS includes)
+      string(REGEX MATCH "${include_pattern}" matched "${include}")
+      if(NOT CMAKE_MATCH_1 STREQUAL "engine" AND CMAKE_MATCH_1 IN_LIST source_folders)
+        string(STRIP "${include}" include)
+        list(APPEND problems "${relative}: ${include}: the engine's tests include no game folder")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # Folders are taken off from the bottom while everything they include downwards is already gone...
 set(left ${folders})
 set(progress TRUE)
@@ -117,7 +135,8 @@ endif()
 
 if(problems)
   string(REPLACE ";" "\n" problems "${problems}")
-  message(FATAL_ERROR "layers broken:\n${problems}")
+  message("${problems}")
+  message(FATAL_ERROR "layers broken (docs/architecture.md lists the allowed directions)")
 endif()
 list(LENGTH sources count)
 message(STATUS "layers hold: ${count} files of src/")

@@ -1,0 +1,2 @@
+// Below nothing but the engine.
+#pragma once
