@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "model/game.hpp"
+#include "ui/achievements/new_achievement_ui.hpp"
 #include "tree_fixture.hpp"
 #include "tree_host.hpp"
 
@@ -286,10 +287,6 @@ TEST_F(tree_screen, the_last_node_of_a_branch_earns_its_achievement)
     int saved = 0;
     std::vector<std::string> titles;
     s.m_save_progress = [&] { ++saved; };
-    s.m_open_new_achievement = [&](story_ui_4::sprite_ref picture, const std::string& title) {
-        EXPECT_TRUE(picture);
-        titles.push_back(title);
-    };
     s.show(0);
     settle();
     for (const char* key : {"T1B1_PANDEMIC", "T1B1_AIRBORNE", "T1B1_HOLIDAY_SEASON"}) {
@@ -298,6 +295,13 @@ TEST_F(tree_screen, the_last_node_of_a_branch_earns_its_achievement)
         s.on_select(find(key)->m_position);
         ASSERT_EQ(s.m_selected, find(key)) << key;
         s.take();
+        for (const auto& w : s.m_windows)
+            if (dynamic_cast<endfall::new_achievement_ui*>(w.get())) {
+                EXPECT_TRUE(w->is_visible());
+                EXPECT_TRUE(w->find_child("Window/AchievementSprite").get_component<engine::ui::image>()->sprite);
+                titles.push_back(w->find_child("Window/AchievementName").get_component<engine::ui::text>()->value);
+                w->destroy();
+            }
         settle();
     }
     EXPECT_EQ(titles, std::vector<std::string>{"Wish you were here"});

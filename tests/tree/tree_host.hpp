@@ -1,5 +1,5 @@
 // A host for the tree screen without the application: a world with the main camera, the UI root
-// holding the "story" and "kill_speed" templates, the game configuration's sprites, the null
+// holding the "story", "kill_speed" and "new_achievement" templates, the game configuration's sprites, the null
 // renderer, and a game made by game_creator. Frames run as the controller runs them: input, the
 // window pass, the screen's tick. A test may put its own tree in place of a scenario's (a resource
 // root that links to the real one and adds that tree).
@@ -136,7 +136,7 @@ protected:
         sprites.square = engine::gfx::load_sprite("sprites/game_config/square");
         engine::scene::object& ui = m_world->create("UI");
         ui.add_component<engine::ui::canvas>();
-        for (const char* name : {"ui/story", "ui/kill_speed"}) engine::scene::load_template(*m_world, name, &ui).set_active(false);
+        for (const char* name : {"ui/story", "ui/kill_speed", "ui/new_achievement"}) engine::scene::load_template(*m_world, name, &ui).set_active(false);
         m_ui = std::make_unique<engine::ui::ui_system>(*m_world);
         return true;
     }

@@ -213,8 +213,6 @@ public:
     std::function<void(const serialize::tree_node&)> m_on_last_node_opened; // plays the closing sound
     std::function<bool()> m_developer_mode;                                  // a tap buys at once
     std::function<void()> m_save_progress;                                   // after an achievement
-    // Opens the new-achievement window with its picture and localised title.
-    std::function<void(sprite_ref picture, const std::string& title)> m_open_new_achievement;
 
     // The window's parts.
     engine::ui::text* m_description = nullptr;
@@ -230,7 +228,7 @@ public:
     engine::ui::rect_transform* m_focus_panel = nullptr;
     engine::scene::object* m_center_panel = nullptr;
 
-    // The windows a purchase opened (kill speed); each goes once its pop-out has finished.
+    // The windows a purchase opened (new achievement, kill speed); each goes once it has closed.
     std::vector<std::unique_ptr<base_ui>> m_windows;
 
 private:

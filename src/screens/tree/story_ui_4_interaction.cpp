@@ -21,6 +21,7 @@
 #include "screens/tree/kill_speed_ui.hpp"
 #include "services/analytics.hpp"
 #include "sound/sounds.hpp"
+#include "ui/achievements/new_achievement_ui.hpp"
 #include "ui/click_filter_ui.hpp"
 
 #include <SDL_keycode.h>
@@ -468,7 +469,13 @@ void story_ui_4::earn_achievement(const node& bought)
         engine::log::error("Achievement texture is null: " + id);
         return;
     }
-    if (m_open_new_achievement) m_open_new_achievement(picture, localization::localize(id));
+    try {
+        auto window = std::make_unique<new_achievement_ui>(m_application, picture, localization::localize(id));
+        window->show(false);
+        m_windows.push_back(std::move(window));
+    } catch (const ui_error& missing) {
+        engine::log::error(missing.what());
+    }
 }
 
 } // namespace endfall
