@@ -6,7 +6,6 @@
 #include "core/localized_text_helper.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/ui/components.hpp"
-#include "screens/planet/planet_spin.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/results/results_components.hpp"
 #include "ui/ui_components.hpp"
@@ -23,7 +22,6 @@ void register_game_types(engine::scene::component_registry& types)
     register_localization_components(types);
     register_sound_components(types);
     register_game_config(types);
-    register_planet_components(types);
     register_results_components(types);
 }
 

@@ -121,9 +121,9 @@ void accumulate(double& sum, float& field, double step)
 
 game_state game::tick(float dt)
 {
-    if (m_paused) return game_state::paused;
+    if (is_paused()) return game_state::paused;
     game_data& s = m_state;
-    const float d = m_time_multiplier * dt;
+    const float d = m_time_multiplier * static_cast<float>(m_speed) * dt;
 
     // Saturating, so that a very long game (or a damaged save) cannot overflow the count.
     if (s.m_escape_time > m_winning_game_duration_sec && s.m_population_escaped <= INT64_MAX - 13)

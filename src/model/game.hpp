@@ -55,10 +55,21 @@ public:
     endfall_application* get_application() const { return m_application; }
 
     game_state tick(float dt);
+    // The pause of windows that interrupt play; closing them resumes.
     void pause() { m_paused = true; }
     void resume() { m_paused = false; }
-    bool is_paused() const { return m_paused; }
+    // Stopped by a window or by the player's own pause.
+    bool is_paused() const { return m_paused || m_player_paused; }
     void set_time_multiplier(float mult) { m_time_multiplier = mult; }
+
+    // The player's pause button and speed (1, 2 or 4 times): apart from the windows' pause, so
+    // closing a window does not undo the player's pause. Saved with nothing: every game starts
+    // running at 1x.
+    void set_player_paused(bool value) { m_player_paused = value; }
+    bool is_player_paused() const { return m_player_paused; }
+    // Any value but 2 and 4 counts as 1.
+    void set_speed(int speed) { m_speed = speed == 2 || speed == 4 ? speed : 1; }
+    int speed() const { return m_speed; }
 
     void add_day_portion(float portion);
     void current_date(int& d, int& m, int& y) const;
@@ -114,6 +125,8 @@ public:
     float m_winning_game_duration_sec = 0;
     std::optional<std::vector<news_image>> m_news_images;
     float m_time_multiplier = 1;
+    bool m_player_paused = false;
+    int m_speed = 1;
 
 private:
     float dying_speed() const;

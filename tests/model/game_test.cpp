@@ -90,6 +90,32 @@ TEST(tick, paused_changes_nothing)
     EXPECT_EQ(g.population(), 1'000'000'000 - 1'000'000);
 }
 
+
+TEST(tick, the_players_pause_outlasts_a_window_and_the_speed_multiplies_game_time)
+{
+    auto g = make_game();
+    g.add_disaster("D", 1);
+    g.set_player_paused(true);
+    g.pause();
+    g.resume(); // a window closes: the player's pause holds
+    EXPECT_TRUE(g.is_paused());
+    EXPECT_EQ(g.tick(1), game_state::paused);
+    EXPECT_EQ(g.get_game_data().m_days, 0.0f);
+    g.set_player_paused(false);
+
+    struct {
+        int asked, speed;
+    } cases[] = {{1, 1}, {2, 2}, {4, 4}, {3, 1}, {0, 1}, {-4, 1}};
+    for (const auto& c : cases) {
+        auto run = make_game();
+        run.add_disaster("D", 1);
+        run.set_speed(c.asked);
+        EXPECT_EQ(run.speed(), c.speed) << c.asked;
+        run.tick(0.5f);
+        EXPECT_FLOAT_EQ(run.get_game_data().m_days, 15.0f * static_cast<float>(c.speed)) << c.asked;
+        EXPECT_EQ(run.dead(), 500'000 * c.speed) << c.asked;
+    }
+}
 TEST(tick, reaching_zero_is_active_then_win)
 {
     auto g = make_game();

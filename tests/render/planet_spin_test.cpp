@@ -1,11 +1,9 @@
-// The planet's idle turn: once every 24 seconds of the engine's scaled time about the world's
-// (0.0001, 1, 0.0001), and its place on "Planet" in the game's scene file.
-#include "screens/planet/planet_spin.hpp"
-
+// The planet's turn: once every 24 seconds about the world's (0.0001, 1, 0.0001), without the
+// planet growing or shrinking; and nothing in the scene file turns it besides the planet screen.
 #include "engine/scene/template_reader.hpp"
-#include "render/planet_scene.hpp"
 #include "engine/scene/world.hpp"
 #include "app/game_types.hpp"
+#include "render/planet_scene.hpp"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -14,28 +12,23 @@ namespace {
 
 using namespace engine;
 
-TEST(planet_spin, turns_once_a_day_of_24_scaled_seconds)
+TEST(planet_spin, turns_once_a_day_of_24_seconds)
 {
     struct {
         const char* name;
-        float time_scale;
+        float dt;
         int frames;
-        bool rotating;
         float expected_degrees;
     } cases[] = {
-        {"one second", 1, 30, true, -15},
-        {"half a day", 1, 360, true, -180},
-        {"slowed to half", 0.5f, 30, true, -7.5f},
-        {"stopped time", 0, 30, true, 0},
-        {"switched off", 1, 30, false, 0},
+        {"one second", 1.0f / 30, 30, -15},
+        {"half a day", 1.0f / 30, 360, -180},
+        {"a still frame", 0, 30, 0},
     };
     const glm::vec3 axis = glm::normalize(glm::vec3(0.0001f, 1, 0.0001f));
     for (const auto& c : cases) {
         scene::world world;
         scene::object& planet = world.create("Planet");
-        planet.add_component<endfall::planet_spin>().m_planet_rotating = c.rotating;
-        world.set_time_scale(c.time_scale);
-        for (int i = 0; i < c.frames; ++i) world.tick(1.0f / 30);
+        for (int i = 0; i < c.frames; ++i) endfall::spin_planet(planet, c.dt);
         const glm::quat expected = glm::angleAxis(glm::radians(c.expected_degrees), axis);
         EXPECT_NEAR(std::abs(glm::dot(planet.rotation(), expected)), 1.0f, 1e-6f) << c.name;
         // The centre stays where it is: the planet turns in place.
@@ -57,23 +50,23 @@ TEST(planet_spin, a_point_facing_the_start_camera_moves_towards_plus_x)
 {
     scene::world world;
     scene::object& planet = world.create("Planet");
-    planet.add_component<endfall::planet_spin>();
-    for (int i = 0; i < 30; ++i) world.tick(1.0f / 30);
+    for (int i = 0; i < 30; ++i) endfall::spin_planet(planet, 1.0f / 30);
     const glm::vec3 moved = planet.rotation() * glm::vec3(0, 0, -1);
     EXPECT_NEAR(moved.x, std::sin(glm::radians(15.0f)), 1e-4f);
     EXPECT_NEAR(moved.z, -std::cos(glm::radians(15.0f)), 1e-4f);
 }
 
-TEST(planet_spin, the_scene_file_puts_it_on_the_planet)
+TEST(planet_spin, the_scene_alone_never_turns_the_planet)
 {
+    // The planet screen turns it; a behaviour of the scene turning it too would double the speed.
     endfall::register_game_types();
     scene::world world;
     scene::load_scene(world);
     scene::object* planet = world.find("Planet");
     ASSERT_NE(planet, nullptr);
-    auto* spin = planet->get_component<endfall::planet_spin>();
-    ASSERT_NE(spin, nullptr);
-    EXPECT_TRUE(spin->m_planet_rotating);
+    const glm::quat before = planet->rotation();
+    for (int i = 0; i < 30; ++i) world.tick(1.0f / 30);
+    EXPECT_EQ(planet->rotation(), before);
 }
 
 } // namespace

@@ -276,6 +276,13 @@ void font::sync_texture()
 std::u32string decode_utf8(std::string_view text)
 {
     std::u32string out;
+    decode_utf8(text, out);
+    return out;
+}
+
+void decode_utf8(std::string_view text, std::u32string& out)
+{
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -315,7 +322,6 @@ std::u32string decode_utf8(std::string_view text)
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 } // namespace engine::ui

@@ -115,5 +115,8 @@ private:
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.
 std::u32string decode_utf8(std::string_view text);
+// The same into `out`, which keeps its capacity: a text that changes every frame (a counter)
+// decodes without allocating once `out` has grown.
+void decode_utf8(std::string_view text, std::u32string& out);
 
 } // namespace engine::ui

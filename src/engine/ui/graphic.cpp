@@ -232,7 +232,7 @@ bool text::refresh()
     }
     if (value != m_decoded_from) {
         m_decoded_from = value;
-        m_code_points = decode_utf8(value);
+        decode_utf8(value, m_code_points);
         m_layout_valid = false;
     }
     const rect_transform* r = rect();
