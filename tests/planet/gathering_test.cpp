@@ -336,8 +336,8 @@ TEST_F(gathering, population_date_and_escape_bar_read_the_game)
     data.m_year = 2031;
     frame(0);
     EXPECT_EQ(screen->m_population_text->value, "7 800 000 123");
-    EXPECT_EQ(screen->find_child("DayPanel/DD").get_component<ui::text>()->value, "9");
-    EXPECT_EQ(screen->find_child("DayPanel/MM").get_component<ui::text>()->value, "3");
+    EXPECT_EQ(screen->find_child("DayPanel/DD").get_component<ui::text>()->value, "09");
+    EXPECT_EQ(screen->find_child("DayPanel/MM").get_component<ui::text>()->value, "03");
     EXPECT_EQ(screen->find_child("DayPanel/YY").get_component<ui::text>()->value, "2031");
     EXPECT_FLOAT_EQ(screen->m_escape_progress->fill_amount, running->get_escaping_progress());
     EXPECT_EQ(screen->m_dead_speed_text->value, "");

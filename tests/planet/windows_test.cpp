@@ -134,7 +134,7 @@ TEST_F(planet_windows, world_info_gives_the_figures_of_the_game)
         EXPECT_EQ(text(info, "Window/DaysPanel/Text"), "412");
         EXPECT_EQ(text(info, "Window/DiedPanel/Text"), "0");
         EXPECT_EQ(text(info, "Window/PopulationPanel/Text"), helpers::add_spaces(std::to_string(data.m_population)));
-        EXPECT_EQ(text(info, "Window/DatePanel/DD"), "5");
+        EXPECT_EQ(text(info, "Window/DatePanel/DD"), "05");
         EXPECT_EQ(text(info, "Window/DatePanel/MM"), "11");
         EXPECT_EQ(text(info, "Window/DatePanel/YY"), "2030");
         EXPECT_EQ(text(info, "Window/EscapePanel/Text"), "25%");

@@ -34,11 +34,14 @@ void write_grouped(std::int64_t value, std::string& out)
     out.assign(grouped, n);
 }
 
-void write_decimal(std::int64_t value, std::string& out)
+// The decimal of `value` with at least `width` digits (a day "07").
+void write_decimal(std::int64_t value, std::string& out, int width = 1)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.assign(digits, static_cast<std::size_t>(end - digits));
+    const auto length = static_cast<int>(end - digits);
+    out.assign(static_cast<std::size_t>(std::max(0, width - length)), '0');
+    out.append(digits, static_cast<std::size_t>(length));
 }
 
 // Truncated to 64 bits, saturating, NaN as 0.
@@ -116,7 +119,8 @@ void gathering_ui::tick_date()
     for (int i = 0; i < 3; ++i)
         if (date[i] != m_shown_date[i]) {
             m_shown_date[i] = date[i];
-            write_decimal(date[i], m_day_texts[i]->value);
+            // Day and month in two digits, as a calendar shows them.
+            write_decimal(date[i], m_day_texts[i]->value, i < 2 ? 2 : 1);
         }
 }
 

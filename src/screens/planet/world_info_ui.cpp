@@ -47,8 +47,15 @@ world_info_ui::world_info_ui(const game& running, const std::vector<std::string>
     text_of(*this, "Window/PopulationPanel/Text").value = helpers::add_spaces(std::to_string(data.m_population));
     int day = 0, month = 0, year = 0;
     running.current_date(day, month, year);
-    text_of(*this, "Window/DatePanel/DD").value = std::to_string(day);
-    text_of(*this, "Window/DatePanel/MM").value = std::to_string(month);
+    // Day and month in two digits, as the planet screen's date shows them.
+    auto two_digits = [](int v) {
+        std::string digits = std::to_string(v);
+        if (v >= 0 && v < 10)
+            digits.insert(digits.begin(), '0');
+        return digits;
+    };
+    text_of(*this, "Window/DatePanel/DD").value = two_digits(day);
+    text_of(*this, "Window/DatePanel/MM").value = two_digits(month);
     text_of(*this, "Window/DatePanel/YY").value = std::to_string(year);
     text_of(*this, "Window/EscapePanel/Text").value = running.escape_percentage_lable();
 
