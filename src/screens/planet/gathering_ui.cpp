@@ -110,8 +110,12 @@ void gathering_ui::find_panels()
     m_num_points_text = &first_text_in(points_button);
     m_points_animator = points_button.get_component<engine::scene::animator>();
     m_pause_icon = &component_of<engine::ui::image>(*this, "Controls/Pause/Icon");
-    for (std::size_t i = 0; i < std::size(speeds); ++i)
-        m_speed_buttons[i] = &component_of<engine::ui::button>(*this, "Controls/SpeedPanel/Speed" + std::to_string(speeds[i]));
+    for (std::size_t i = 0; i < std::size(speeds); ++i) {
+        const std::string path = "Controls/SpeedPanel/Speed" + std::to_string(speeds[i]);
+        m_speed_buttons[i] = &component_of<engine::ui::button>(*this, path);
+        // The same in every language: the figure and the times sign.
+        component_of<engine::ui::text>(*this, path + "/Label").value = std::to_string(speeds[i]) + "\u00d7";
+    }
 }
 
 void gathering_ui::wire_buttons()
