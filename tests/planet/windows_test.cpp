@@ -5,6 +5,7 @@
 
 #include "core/helpers.hpp"
 #include "engine/gfx/sprite_sheet.hpp"
+#include "model/evolving_tree.hpp"
 #include "model/game.hpp"
 #include "screens/planet/event_windows.hpp"
 #include "screens/planet/news_ui.hpp"
@@ -258,6 +259,33 @@ TEST_F(planet_windows, background_sounds_come_after_five_seconds_then_every_15_t
     EXPECT_TRUE(digit >= '0' && digit <= '5') << first[0];
     EXPECT_GE(screen->m_time_for_next_ambient_sound, 14.9f);
     EXPECT_LE(screen->m_time_for_next_ambient_sound, 30.0f);
+}
+
+} // namespace
+} // namespace planet_test
+
+namespace planet_test {
+namespace {
+
+TEST(escape_nodes, the_bought_countermeasures_in_tree_order)
+{
+    using namespace endfall;
+    auto node = [](const char* key, serialize::tree_node_type type) {
+        serialize::tree_node n;
+        n.m_loc_desc = key;
+        n.m_type = type;
+        return n;
+    };
+    serialize::evolving_tree tree;
+    serialize::tree_node root = node("ROOT_ESCAPE", serialize::tree_node_type::escape);
+    root.m_children = {node("SHIELD", serialize::tree_node_type::escape), node("QUAKE", serialize::tree_node_type::disaster)};
+    tree.m_roots = {root, node("WALL", serialize::tree_node_type::escape)};
+    const auto catalogue = scenarios::load();
+    auto running = game_creator::create(nullptr, *game::new_game_data(*catalogue.get_scenario("nowadays"), 1), catalogue);
+    EXPECT_TRUE(activated_escape_node_ids(*running, tree).empty());
+    for (const char* key : {"WALL", "QUAKE", "SHIELD"}) running->set_node_state(key, state::activated);
+    running->set_node_state("ROOT_ESCAPE", state::unlocked);
+    EXPECT_EQ(activated_escape_node_ids(*running, tree), (std::vector<std::string>{"SHIELD", "WALL"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/localization.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/graphic.hpp"
+#include "model/evolving_tree.hpp"
 #include "model/game.hpp"
 
 namespace endfall {
@@ -20,6 +21,17 @@ engine::ui::text& text_of(const base_ui& window, std::string_view path)
 }
 
 } // namespace
+
+std::vector<std::string> activated_escape_node_ids(const game& running, const serialize::evolving_tree& tree)
+{
+    std::vector<std::string> ids;
+    serialize::for_each_node(tree.m_roots, [&](const serialize::tree_node& node) {
+        if (node.m_type == serialize::tree_node_type::escape &&
+            running.get_node_state(state::locked, node.m_loc_desc) == state::activated)
+            ids.push_back(node.m_loc_desc);
+    });
+    return ids;
+}
 
 const char* world_info_ui::difficulty_key(int level)
 {

@@ -8,6 +8,14 @@
 
 namespace endfall {
 
+namespace serialize {
+struct evolving_tree;
+}
+
+// The localisation ids of the escape countermeasures the game has bought, in tree order (what the
+// tree screen calls its activated escape nodes).
+std::vector<std::string> activated_escape_node_ids(const game& running, const serialize::evolving_tree& tree);
+
 class world_info_ui : public planet_window {
 public:
     // `escape_node_ids`: the localisation ids of the tree's activated escape nodes, in tree order.
