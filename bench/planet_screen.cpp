@@ -4,14 +4,12 @@
 // sight), the UI over it, the copy to the screen, present and finish. Run from the repository
 // root (or with ENDFALL_RESOURCES set) after scripts/content.sh.
 #include "app/adjustment.hpp"
-#include "app/game_config.hpp"
+#include "app/game_types.hpp"
 #include "core/localization.hpp"
-#include "core/localized_text_helper.hpp"
 #include "engine/gfx/gl/offscreen_window.hpp"
 #include "engine/gfx/raycast.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/gfx/scene_renderer.hpp"
-#include "engine/res/resources.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/screen.hpp"
@@ -20,12 +18,9 @@
 #include "render/canvas.hpp"
 #include "render/planet_scene.hpp"
 #include "screens/planet/gathering_ui.hpp"
-#include "sound/ui_sound_helper.hpp"
-#include "ui/ui_components.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -35,18 +30,12 @@ void planet_screen_frame(benchmark::State& state)
 {
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const bool with_screen = state.range(2) != 0;
-    if (const char* resources = std::getenv("ENDFALL_RESOURCES")) res::set_root(resources);
     auto window = gfx::gl::offscreen_window::open(size);
     if (!window) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    auto& types = scene::registry();
-    scene::register_components(types);
-    if (!types.find("camera")) gfx::register_components(types);
-    endfall::register_ui_components(types);
-    endfall::register_localization_components(types);
-    endfall::register_sound_components(types);
+    endfall::register_game_types();
     endfall::localization::set_language(endfall::localization::language_name::english);
     ui::set_screen_size(glm::vec2(size));
     scene::world world;

@@ -49,14 +49,15 @@ TEST_F(planet_allocations, a_steady_frame_of_the_running_screen_allocates_nothin
     };
     for (int i = 0; i < 20; ++i) step();
     ASSERT_EQ(screen->m_points.size(), 30u);
-    // Caches that fill once and then hold: the font's kerning of every pair of the glyphs the
-    // figures use, and the canvas's mesh at the size of the largest run of points.
+    // Caches that fill once and then hold: every glyph of the figures at the size each text draws
+    // it, the font's kerning of every pair of them, and the canvas's mesh at the size of the
+    // largest run of points.
     std::string pairs;
     for (char a : std::string("0123456789 ")) for (char b : std::string("0123456789 ")) pairs += {a, b, '|'};
-    const std::string shown_population = screen->m_population_text->value;
-    screen->m_population_text->value = pairs;
+    std::vector<std::pair<ui::text*, std::string>> shown;
+    for (ui::text* t : screen->m_ui->get_components_in_children<ui::text>()) shown.emplace_back(t, std::exchange(t->value, pairs));
     ui_pass->build(glm::vec2(m_screen));
-    screen->m_population_text->value = shown_population;
+    for (auto& [t, value] : shown) t->value = value;
     std::vector<std::shared_ptr<gfx::texture>> textures;
     for (auto& p : screen->m_points) textures.push_back(std::exchange(p.m_texture, screen->m_sin_textures.front()));
     screen->draw(*draw_canvas, frame_dt);
