@@ -108,3 +108,12 @@ add_test(NAME smoke_replay_round_trip COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/r
   ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/replay_round_trip)
 set_tests_properties(smoke_replay_round_trip PROPERTIES LABELS smoke
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# Every scripted flow under tests/scripts, played on the real program (tests/run_script.sh).
+file(GLOB flow_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.script)
+foreach(flow_script ${flow_scripts})
+  get_filename_component(flow_name ${flow_script} NAME_WE)
+  add_test(NAME script_${flow_name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script.sh ${game} ${flow_script}
+    ${CMAKE_CURRENT_BINARY_DIR}/script_runs/${flow_name})
+  set_tests_properties(script_${flow_name} PROPERTIES LABELS smoke
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+endforeach()

@@ -50,6 +50,14 @@ void parse_size(std::string_view text, command_line& options)
     }
 }
 
+std::filesystem::path parse_file(std::string_view text)
+{
+    std::filesystem::path path{std::string(text)};
+    std::error_code error;
+    if (text.empty() || !std::filesystem::is_regular_file(path, error)) throw std::invalid_argument("is not an existing file");
+    return path;
+}
+
 std::string parse_template_name(std::string_view text)
 {
     // A name, not a path: it is put into a resource path.
@@ -126,8 +134,11 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.data_dir = parse_directory(v); }},
     {"--resources", "DIR", "the game's resources (default: ./resources)",
      [](command_line& o, std::string_view v) { o.resources = parse_existing_directory(v); }},
-    {"--size", "WxH", "window size in pixels (default 540x960)",
-     [](command_line& o, std::string_view v) { parse_size(v, o); }},
+    {"--size", "WxH", "window size in pixels (default 540x960, or the window's size when it was last closed)",
+     [](command_line& o, std::string_view v) {
+         parse_size(v, o);
+         o.size_given = true;
+     }},
     {"--fullscreen", "", "start full screen", [](command_line& o, std::string_view) { o.fullscreen = true; }},
     {"--log-level", "LEVEL", "info, warning or error (default info)",
      [](command_line& o, std::string_view v) { o.log_level = parse_level(v); }},
@@ -153,6 +164,10 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.record = parse_file_path(v); }},
     {"--replay", "FILE", "play a --record FILE back in a data directory of its own and compare the files it ends with",
      [](command_line& o, std::string_view v) { o.replay = parse_file_path(v); }},
+    {"--script", "FILE", "play the steps of FILE against the game (docs/scripts.md); a step that fails exits 3",
+     [](command_line& o, std::string_view v) { o.script = parse_file(v); }},
+    {"--max-fps", "N", "draw at most N frames a second (default 300)",
+     [](command_line& o, std::string_view v) { o.max_fps = static_cast<int>(parse_integer(v, 1, 1000)); }},
     {"--check-content", "", "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
      [](command_line& o, std::string_view) { o.check_content = true; }},
 };
@@ -243,6 +258,7 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
         } catch (const std::invalid_argument& error) {
             throw command_line_error(std::string(name) + ": " + quoted(*value) + " " + error.what());
         }
+        if (name == "--level" || name == "--buy" || name == "--seconds") options.simulation_only = std::string(name);
     }
     // A played-back session takes its seed and frame times from the recording.
     if (!options.replay.empty()) {
@@ -250,6 +266,12 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
         if (options.seed || options.fixed_dt)
             throw command_line_error("--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)");
     }
+    // Options that would be ignored silently are refused: the run would not be what was asked for.
+    if (!options.simulation_only.empty() && !options.simulate)
+        throw command_line_error(options.simulation_only + " only counts with --simulate SCENARIO");
+    if (options.headless && !options.screenshot.empty())
+        throw command_line_error("--screenshot draws a picture and --headless draws nothing: leave out --headless "
+                                 "(screenshots are drawn offscreen without a window)");
     return options;
 }
 

@@ -28,6 +28,7 @@ struct command_line {
     std::filesystem::path resources;      // empty: $ENDFALL_RESOURCES, else ./resources
     int width = 540;
     int height = 960;
+    bool size_given = false;              // --size was given: the remembered window size does not count
     bool fullscreen = false;
     engine::log::level log_level = engine::log::level::info;
     std::string template_name;            // --template: render this window template alone
@@ -43,6 +44,9 @@ struct command_line {
     bool check_content = false;           // --check-content: app/content_check.hpp
     std::filesystem::path record;         // --record FILE: write the session to FILE (app/replay.hpp)
     std::filesystem::path replay;         // --replay FILE: play a recorded session back
+    std::filesystem::path script;         // --script: app/script_runner.hpp
+    int max_fps = 0;                      // --max-fps: 0 keeps the game's own cap
+    std::string simulation_only;          // the last option given that only --simulate reads
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

@@ -2,7 +2,10 @@
 // random numbers, then runs the frame loop with the entry behaviour until the game quits.
 #include "app/command_line.hpp"
 #include "app/content_check.hpp"
+#include "app/desktop_settings.hpp"
+#include "app/endfall_application.hpp"
 #include "app/game_types.hpp"
+#include "app/script_runner.hpp"
 #include "app/main.hpp"
 #include "app/replay.hpp"
 #include "app/simulate.hpp"
@@ -24,8 +27,10 @@
 #include "engine/ui/screen.hpp"
 #include "ui/template_screenshot.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -100,7 +105,8 @@ int run_game(endfall::command_line options)
     const std::filesystem::path log_file = data / "endfall.log";
     engine::device::set_aside_if_larger(log_file, 1024 * 1024);
     if (!engine::log::open_file(log_file.c_str()))
-        engine::log::warning("cannot open the log file " + (data / "endfall.log").string() + "; logging to stderr only");
+        engine::log::warning("cannot open the log file " + log_file.string() + " (" + std::strerror(errno) +
+                             "); logging to stderr only");
     if (!options.resources.empty()) engine::res::set_root(options.resources);
     endfall::user_files::remove_leftover_temporaries();
 
@@ -146,6 +152,16 @@ int run_game(endfall::command_line options)
         return endfall::render_template_screenshot(request);
     }
 
+    std::optional<endfall::script> script;
+    if (!options.script.empty()) {
+        try {
+            script = endfall::load_script(options.script);
+        } catch (const engine::input::script_error& error) {
+            std::fprintf(stderr, "endfall: script %s\n", error.what());
+            return endfall::script_runner::failure_status;
+        }
+    }
+
     engine::host::settings settings;
     settings.title = endfall::window_title;
     settings.icon = "icons/app";
@@ -153,6 +169,14 @@ int run_game(endfall::command_line options)
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
+    // A window on a desktop comes back as it was closed, unless the command line says otherwise.
+    const bool desktop_window = !options.headless && options.screenshot.empty() && !options.bench_frames;
+    const endfall::desktop_settings desktop = endfall::desktop_settings::load(endfall::desktop_settings::file_name());
+    if (desktop_window && !options.size_given && desktop.width > 0) {
+        settings.width = desktop.width;
+        settings.height = desktop.height;
+    }
+    if (desktop_window && !options.fullscreen) settings.fullscreen = desktop.fullscreen;
     settings.frames = options.frames;
     settings.fixed_delta = options.fixed_dt;
     // Screenshots and frame timing need no window on the screen.
@@ -192,7 +216,18 @@ int run_game(endfall::command_line options)
     int status = 1;
     try {
         engine::host::game_host host(settings);
-        status = build_scene(host.world()) ? host.run() : 1;
+        if (desktop_window && desktop.x >= 0 && desktop.y >= 0 && host.window())
+            host.window()->set_position({desktop.x, desktop.y});
+        if (!build_scene(host.world())) {
+            status = 1;
+        } else {
+            if (options.max_fps > 0 && endfall::endfall_application::instance)
+                endfall::endfall_application::instance->set_max_fps(options.max_fps);
+            endfall::script_runner::reset();
+            if (script) host.world().create("Script").add_component<endfall::script_runner>(std::move(*script));
+            status = host.run();
+            if (endfall::script_runner::failed()) status = endfall::script_runner::failure_status;
+        }
     } catch (const engine::host::window_error& error) {
         engine::log::error(std::string(error.what()) + " (--headless runs without a window)");
     }

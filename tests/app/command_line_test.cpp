@@ -102,6 +102,17 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--replay", "a.rec", "--fixed-dt", "0.5"}, "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
         {{"--record="}, "--record: \"\" is not a file name"},
         {{"--headless", "--bogus", "--frames", "1"}, "unknown option --bogus"},
+        // Options the run would ignore, and pairs that cannot do what they ask, are refused.
+        {{"--level", "2"}, "--level only counts with --simulate SCENARIO"},
+        {{"--buy", "T1B1_PANDEMIC", "--frames", "3"}, "--buy only counts with --simulate SCENARIO"},
+        {{"--seconds", "10"}, "--seconds only counts with --simulate SCENARIO"},
+        {{"--simulate", "past", "--seconds", "10"}, "(accepted)"},
+        {{"--headless", "--screenshot", "x.png"},
+         "--screenshot draws a picture and --headless draws nothing: leave out --headless (screenshots are drawn "
+         "offscreen without a window)"},
+        {{"--script", "/nonexistent/x.script"}, "--script: \"/nonexistent/x.script\" is not an existing file"},
+        {{"--max-fps", "0"}, "--max-fps: \"0\" is not a whole number from 1 to 1000"},
+        {{"--max-fps", "60"}, "(accepted)"},
     };
     for (const case_& c : cases) EXPECT_EQ(error_of(c.arguments), c.message) << c.arguments.front();
 }

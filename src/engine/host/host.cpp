@@ -32,6 +32,8 @@ int s_target_frame_rate = 0;
 int s_vsync_count = 0; // the GL renderer starts with sync off
 bool s_headless = false;
 game_host* s_host = nullptr;
+std::filesystem::path s_requested_screenshot;
+std::string s_screenshot_result;
 constexpr int out_of_sight_frame_rate = 30;
 
 long long monotonic_ms()
@@ -175,6 +177,16 @@ void game_host::render_frame()
             m_screenshot_failed = true;
         }
     }
+    if (!s_requested_screenshot.empty()) {
+        try {
+            gfx::write_png(s_requested_screenshot, m_renderer->read_pixels(nullptr));
+            log::info("screenshot in " + s_requested_screenshot.string());
+            s_screenshot_result = "ok";
+        } catch (const device::file_error& error) {
+            s_screenshot_result = error.what();
+        }
+        s_requested_screenshot.clear();
+    }
     m_renderer->present();
     // The start-up measure (bench/ratios.sh) times exec to this line.
     if (s_clock.frame_count() == 1) log::info("first frame shown");
@@ -274,6 +286,18 @@ void set_vsync_count(int intervals)
     apply_vsync();
 }
 int vsync_count() { return s_vsync_count; }
+
+void request_screenshot(const std::filesystem::path& file)
+{
+    if (s_headless) {
+        s_screenshot_result = "a headless run draws nothing";
+        return;
+    }
+    s_screenshot_result.clear();
+    s_requested_screenshot = file;
+}
+
+const std::string& screenshot_result() { return s_screenshot_result; }
 
 bool is_headless() { return s_headless; }
 game_host* current_host() { return s_host; }

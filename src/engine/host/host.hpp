@@ -116,6 +116,12 @@ int target_frame_rate();
 void set_vsync_count(int intervals);
 int vsync_count();
 
+// Writes the screen as it is at the end of this frame's drawing (the UI over the game) to a PNG.
+// Afterwards screenshot_result() says how it went: empty while pending, "ok", or the error.
+// Headless runs draw nothing: the request is answered with an error at once.
+void request_screenshot(const std::filesystem::path& file);
+const std::string& screenshot_result();
+
 bool is_headless();
 // The host of this process, or null before one is made.
 game_host* current_host();

@@ -65,6 +65,25 @@ glm::ivec2 window::size() const
 
 namespace engine::host {
 
+glm::ivec2 window::position() const
+{
+    glm::ivec2 at;
+    SDL_GetWindowPosition(m_window, &at.x, &at.y);
+    return at;
+}
+
+void window::set_position(glm::ivec2 position) { SDL_SetWindowPosition(m_window, position.x, position.y); }
+
+void window::set_size(glm::ivec2 size) { SDL_SetWindowSize(m_window, size.x, size.y); }
+
+bool window::fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void window::set_fullscreen(bool on)
+{
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("full screen not changed: ") + SDL_GetError());
+}
+
 bool window::out_of_sight() const
 {
     return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;

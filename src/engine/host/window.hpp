@@ -30,6 +30,13 @@ public:
     // high-density screens).
     glm::ivec2 drawable_size() const;
     glm::ivec2 size() const;
+    // The window's place on the desktop in SDL's window coordinates.
+    glm::ivec2 position() const;
+    void set_position(glm::ivec2 position);
+    void set_size(glm::ivec2 size);
+    // Full screen on the desktop's resolution, or back to the window it was.
+    bool fullscreen() const;
+    void set_fullscreen(bool on);
     // Minimised or hidden: nothing of it is seen, so frames can come slower.
     bool out_of_sight() const;
     // The picture the desktop shows for the window, from a resource path ("icons/app"); a missing
