@@ -170,7 +170,7 @@ int run_game(endfall::command_line options)
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
     // A window on a desktop comes back as it was closed, unless the command line says otherwise.
-    const bool desktop_window = !options.headless && options.screenshot.empty() && !options.bench_frames;
+    const bool desktop_window = !options.headless && options.screenshot.empty() && !options.bench_frames && !replay;
     const endfall::desktop_settings desktop = endfall::desktop_settings::load(endfall::desktop_settings::file_name());
     if (desktop_window && !options.size_given && desktop.width > 0) {
         settings.width = desktop.width;
