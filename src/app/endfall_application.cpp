@@ -100,8 +100,6 @@ endfall_application::~endfall_application()
     if (instance == this) instance = nullptr;
 }
 
-void endfall_application::save_state() { user_files::save_progress(user_files::application_data_file_name(), m_state); }
-
 void endfall_application::start()
 {
     sounds::play_ambient_music(sounds::music_name::menu);

@@ -64,9 +64,6 @@ public:
     bool use_sounds() override { return m_state.sounds; }
     bool use_music() override { return m_state.music; }
 
-    // Writes the progress record to its file; a failed write is logged and the game goes on.
-    void save_state();
-
     bool debug() const { return false; }
     bool use_achievements() const { return true; }
     bool empty_app() const { return false; }
@@ -120,6 +117,7 @@ public:
     // ---- files
     // Writes the running game, unless it is the tutorial's, a practice game, or already won.
     void on_save();
+    // Writes the progress record to its file; a failed write is logged and the game goes on.
     void save_state();
 
     // ---- windows for everyone
