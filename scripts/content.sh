@@ -61,7 +61,7 @@ generate sounds bash -c '"$0" render-all "$1" --report "$2"' "$tools/synth/synth
 # The planet's pictures from their generator (tools/planet_textures), remade when it changes.
 planet_tool=build/release/tools/planet_textures/planet_textures
 if [[ -x "$planet_tool" ]]; then
-  if [[ ! -f resources/planet/sky.png || "$planet_tool" -nt resources/planet/sky.png ]]; then
+  if [[ ! -f resources/planet/sky.rgba || "$planet_tool" -nt resources/planet/sky.rgba ]]; then
     "$planet_tool" --seed 20261224 --out resources/planet
   fi
 else

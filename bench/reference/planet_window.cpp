@@ -10,7 +10,6 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <fstream>
@@ -81,20 +80,26 @@ program load_program(const std::string& path)
     return p;
 }
 
+// A raw picture as the game's generator writes it: "EFRGBA01", width, height (32-bit little-endian),
+// then rows from the top; uploaded bottom row first.
 GLuint load_texture(const std::string& path)
 {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
-        std::fprintf(stderr, "cannot decode %s\n", path.c_str());
+    const std::string bytes = read(path);
+    auto u32 = [&](size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+    };
+    const int w = bytes.size() >= 16 ? int(u32(8)) : 0, h = bytes.size() >= 16 ? int(u32(12)) : 0;
+    if (bytes.compare(0, 8, "EFRGBA01") != 0 || bytes.size() != 16 + size_t(w) * size_t(h) * 4) {
+        std::fprintf(stderr, "%s is not a raw picture\n", path.c_str());
         std::exit(1);
     }
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * w * 4], &bytes[16 + size_t(h - 1 - y) * w * 4], size_t(w) * 4);
     GLuint id = 0;
     gl.glGenTextures(1, &id);
     gl.glBindTexture(GL_TEXTURE_2D, id);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     gl.glGenerateMipmap(GL_TEXTURE_2D);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -170,8 +175,8 @@ int main(int argc, char** argv)
     const program planet = load_program("resources/shaders/planet.shader");
     const program stars = load_program("resources/shaders/stars.shader");
     const program atmosphere = load_program("resources/shaders/atmosphere.shader");
-    const GLuint day = load_texture("resources/planet/day.png"), night = load_texture("resources/planet/night.png"),
-                 clouds = load_texture("resources/planet/clouds.png"), sky = load_texture("resources/planet/sky.png");
+    const GLuint day = load_texture("resources/planet/day.rgba"), night = load_texture("resources/planet/night.rgba"),
+                 clouds = load_texture("resources/planet/clouds.rgba"), sky = load_texture("resources/planet/sky.rgba");
     const sphere planet_mesh = make_sphere(128, 64), stars_mesh = make_sphere(48, 24), atmosphere_mesh = make_sphere(96, 48);
 
     const glm::vec3 eye(1.4595f, 1.4141f, -0.8426f);

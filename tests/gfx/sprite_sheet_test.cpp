@@ -176,6 +176,47 @@ TEST_F(sprite_files, damaged_pictures_show_the_fallback_with_a_reason)
     }
 }
 
+TEST_F(sprite_files, a_raw_picture_loads_before_a_png_of_the_name_and_a_damaged_one_shows_the_fallback)
+{
+    image picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    write_raw_image(m_dir / "sprites/planet.rgba", picture);
+    write("sprites/planet.png", png(8, 8));
+    const auto planet = load_texture("sprites/planet");
+    EXPECT_FALSE(planet->is_fallback());
+    EXPECT_EQ(planet->width(), 3);
+    EXPECT_EQ(planet->picture().pixels, picture.pixels);
+
+    const std::string whole = engine::device::read_file(m_dir / "sprites/planet.rgba");
+    std::string zero_wide = whole, vast = whole;
+    zero_wide.replace(8, 4, std::string(4, '\0'));
+    vast.replace(8, 4, std::string("\x00\x40\x00\x00", 4)); // 16384 wide
+    struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"", "empty file"},
+        {"PNG but raw" + whole.substr(11), "not the raw magic"},
+        {whole.substr(0, whole.size() - 1), "one byte short"},
+        {whole + "x", "one byte over"},
+        {zero_wide, "a side of 0"},
+        {vast, "a side above the largest"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "sprites/raw_" + std::to_string(index++);
+        write(name + ".rgba", c.bytes);
+        std::string reason;
+        EXPECT_FALSE(read_raw_image(m_dir / (name + ".rgba"), &reason)) << c.why;
+        EXPECT_FALSE(reason.empty()) << c.why;
+        const auto t = load_texture(name);
+        EXPECT_TRUE(t->is_fallback()) << c.why;
+        EXPECT_EQ(t->width(), 64) << c.why;
+    }
+}
+
 TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)
 {
     write("sprites/grid.png", png(4, 4));

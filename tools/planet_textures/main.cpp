@@ -3,7 +3,9 @@
 // same files on every machine.
 //
 // usage: planet_textures [--seed N] [--width W] --out DIR
-//   writes DIR/day.png, DIR/night.png, DIR/clouds.png (W x W/2) and DIR/sky.png (W/2 x W/4)
+//   writes DIR/day.rgba, DIR/night.rgba, DIR/clouds.rgba (W x W/2) and DIR/sky.rgba (W/2 x W/4),
+//   raw pictures (engine/gfx/image.hpp) that the game loads without decoding; with --png also PNGs
+//   of the same pictures, to look at
 #include "land.hpp"
 #include "noise.hpp"
 
@@ -186,6 +188,7 @@ int main(int argc, char** argv)
 {
     std::uint32_t seed = 20261224;
     int width = 2048;
+    bool png = false;
     std::filesystem::path out;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -193,8 +196,9 @@ int main(int argc, char** argv)
         if (a == "--seed" && has_value && whole_number(argv[i + 1], seed)) ++i;
         else if (a == "--width" && has_value && whole_number(argv[i + 1], width)) ++i;
         else if (a == "--out" && has_value) out = argv[++i];
+        else if (a == "--png") png = true;
         else {
-            std::fprintf(stderr, "usage: planet_textures [--seed N] [--width W] --out DIR\n");
+            std::fprintf(stderr, "usage: planet_textures [--seed N] [--width W] [--png] --out DIR\n");
             return 2;
         }
     }
@@ -205,10 +209,14 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(out);
         const surface s = make_surface(seed, width);
-        engine::gfx::write_png(out / "day.png", s.day, 3);
-        engine::gfx::write_png(out / "night.png", s.night, 3);
-        engine::gfx::write_png(out / "clouds.png", make_clouds(seed, width), 3);
-        engine::gfx::write_png(out / "sky.png", make_sky(seed, width / 2), 3);
+        auto write = [&](const char* name, const engine::gfx::image& picture) {
+            engine::gfx::write_raw_image(out / (std::string(name) + ".rgba"), picture);
+            if (png) engine::gfx::write_png(out / (std::string(name) + ".png"), picture, 3);
+        };
+        write("day", s.day);
+        write("night", s.night);
+        write("clouds", make_clouds(seed, width));
+        write("sky", make_sky(seed, width / 2));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "planet_textures: %s\n", error.what());
         return 1;

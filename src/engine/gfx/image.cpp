@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <fstream>
 
 namespace engine::gfx {
 
@@ -51,6 +52,60 @@ std::optional<image> decode_image(std::string_view bytes, std::string* error)
     result.pixels.assign(data, data + static_cast<size_t>(width) * height * 4);
     stbi_image_free(data);
     return result;
+}
+
+namespace {
+
+void put_u32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+std::uint32_t get_u32(const unsigned char* in)
+{
+    return std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24;
+}
+
+} // namespace
+
+std::optional<image> read_raw_image(const std::filesystem::path& file, std::string* error)
+{
+    auto fail = [&](const std::string& reason) -> std::optional<image> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot open " + file.string());
+    unsigned char header[16];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::string_view(reinterpret_cast<const char*>(header), 8) != raw_image_magic)
+        return fail("not a raw picture");
+    const std::uint32_t width = get_u32(header + 8), height = get_u32(header + 12);
+    if (width == 0 || height == 0 || width > max_image_side || height > max_image_side)
+        return fail(std::to_string(width) + "x" + std::to_string(height) + " is not a size from 1 to " +
+                    std::to_string(max_image_side) + " pixels a side");
+    const std::uintmax_t expected = 16 + std::uintmax_t(width) * height * 4;
+    std::error_code size_error;
+    if (std::filesystem::file_size(file, size_error) != expected || size_error)
+        return fail("the file is not the " + std::to_string(expected) + " bytes a " + std::to_string(width) + "x" +
+                    std::to_string(height) + " picture takes");
+    image picture;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.pixels.resize(static_cast<size_t>(expected - 16));
+    if (!in.read(reinterpret_cast<char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size())))
+        return fail("cut off in its pixels");
+    return picture;
+}
+
+void write_raw_image(const std::filesystem::path& file, const image& picture)
+{
+    if (picture.empty()) throw device::file_error("cannot write an empty picture to " + file.string());
+    std::string bytes(raw_image_magic);
+    put_u32(bytes, static_cast<std::uint32_t>(picture.width));
+    put_u32(bytes, static_cast<std::uint32_t>(picture.height));
+    bytes.append(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size());
+    device::write_file_atomic(file, bytes);
 }
 
 std::string encode_png(const image& picture, int compression)

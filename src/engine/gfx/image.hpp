@@ -35,6 +35,17 @@ std::optional<image> decode_image(std::string_view bytes, std::string* error = n
 // if not, the reason goes into `error` when given. Decodes no pixels.
 bool image_header_ok(std::string_view bytes, std::string* error = nullptr);
 
+// The raw picture files of generated pictures (the planet's, made at build time): "EFRGBA01",
+// width and height as 32-bit little-endian numbers, then the pixels as in `image`. Read with one
+// copy into memory and nothing to decode: a 2048x1024 PNG costs tens of milliseconds of inflating
+// and two more 8 MiB buffers while it decodes.
+inline constexpr std::string_view raw_image_magic = "EFRGBA01";
+// The picture in `file`, or nothing with the reason in `error` (not a raw picture, a side of 0 or
+// above max_image_side, a size that does not match the file's).
+std::optional<image> read_raw_image(const std::filesystem::path& file, std::string* error = nullptr);
+// Writes atomically (engine::device::write_file_atomic); throws engine::device::file_error.
+void write_raw_image(const std::filesystem::path& file, const image& picture);
+
 // Encodes as PNG. `compression` 1 (fast) .. 9 (small); the screenshot path uses a low level.
 std::string encode_png(const image& picture, int compression = 6);
 

@@ -35,13 +35,20 @@ image checkerboard()
 using texture_key = std::tuple<std::string, filter_mode, bool, wrap_mode, wrap_mode>;
 std::map<texture_key, std::shared_ptr<texture>> s_textures;
 
+// A raw picture is found before a PNG of the same name: it loads without decoding.
+std::filesystem::path locate_picture(std::string_view path) { return res::locate(path, {".rgba", ".png"}); }
+
+bool is_raw(const std::filesystem::path& file) { return file.extension() == ".rgba"; }
+
 // The picture of the resource at `path`, or nothing with the reason in `error`.
 std::optional<image> decode_resource(const std::string& path, std::string& error)
 {
     try {
-        const std::string bytes = res::read(path, {".png"});
+        const std::filesystem::path file = locate_picture(path);
         std::string reason;
-        if (auto decoded = decode_image(bytes, &reason)) return decoded;
+        std::optional<image> decoded =
+            is_raw(file) ? read_raw_image(file, &reason) : decode_image(res::read(path, {".png"}), &reason);
+        if (decoded) return decoded;
         error = "broken texture " + path + ": " + reason;
     } catch (const res::missing_resource& missing) {
         error = std::string("texture: ") + missing.what();
@@ -49,17 +56,15 @@ std::optional<image> decode_resource(const std::string& path, std::string& error
     return std::nullopt;
 }
 
-// Decodes on a worker thread that blocks every signal (quitting stays the main thread's business).
-std::shared_future<decoded_picture> decode_in_background(std::string bytes)
+// Runs `work` on a worker thread that blocks every signal (quitting stays the main thread's
+// business).
+template <class work_function>
+std::shared_future<decoded_picture> in_background(work_function&& work)
 {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    auto decoding = std::async(std::launch::async, [bytes = std::move(bytes)] {
-                        decoded_picture result;
-                        result.picture = decode_image(bytes, &result.reason);
-                        return result;
-                    }).share();
+    auto decoding = std::async(std::launch::async, std::forward<work_function>(work)).share();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return decoding;
 }
@@ -155,14 +160,27 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
     // pixels are decoded in the background, so the pictures of a scene decode side by side.
     std::shared_ptr<texture> made;
     const std::string name(path);
+    const std::string error_prefix = "broken texture " + name + ": ";
     try {
-        std::string bytes = res::read(path, {".png"});
+        const std::filesystem::path file = locate_picture(path);
         std::string reason;
-        if (image_header_ok(bytes, &reason))
-            made = std::make_shared<texture>(decode_in_background(std::move(bytes)), "broken texture " + name + ": ",
-                                             options, name);
-        else
-            log::error("broken texture " + name + ": " + reason);
+        if (is_raw(file)) {
+            made = std::make_shared<texture>(in_background([file] {
+                                                 decoded_picture result;
+                                                 result.picture = read_raw_image(file, &result.reason);
+                                                 return result;
+                                             }),
+                                             error_prefix, options, name);
+        } else if (std::string bytes = res::read(path, {".png"}); image_header_ok(bytes, &reason)) {
+            made = std::make_shared<texture>(in_background([bytes = std::move(bytes)] {
+                                                 decoded_picture result;
+                                                 result.picture = decode_image(bytes, &result.reason);
+                                                 return result;
+                                             }),
+                                             error_prefix, options, name);
+        } else {
+            log::error(error_prefix + reason);
+        }
     } catch (const res::missing_resource& missing) {
         log::error(std::string("texture: ") + missing.what());
     }

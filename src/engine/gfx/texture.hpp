@@ -1,5 +1,5 @@
-// Textures: an RGBA picture plus how it is sampled (filtering, mipmaps, wrapping), loaded from PNG
-// resources with a visible fallback. A picture from the resources is decoded on a worker thread
+// Textures: an RGBA picture plus how it is sampled (filtering, mipmaps, wrapping), loaded from raw
+// picture (".rgba", see image.hpp) or PNG resources with a visible fallback. A picture from the resources is decoded on a worker thread
 // (the first look at it waits for that), and its pixels are let go once a renderer has its own copy;
 // they are decoded again if they are asked for later. DOES NOT upload: the renderer does that on
 // first use.
@@ -78,7 +78,8 @@ private:
     std::string m_name;
 };
 
-// The texture at a resource path without extension (".png"), cached by path and options. A missing
+// The texture at a resource path without extension (".rgba", else ".png"), cached by path and
+// options. A missing
 // or undecodable file is logged once and answered with a texture showing the fallback picture, so
 // the fault is visible on screen and nothing crashes.
 std::shared_ptr<texture> load_texture(std::string_view path, const texture_options& options = {});
