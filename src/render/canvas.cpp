@@ -39,7 +39,7 @@ void canvas::change_texture(const texture_ref& texture)
 
 void canvas::grow_lists()
 {
-    // All four grow together, so one test of their room per quad stays enough.
+    // All four grow together (each doubles), so one test of the positions' room stays enough.
     m_positions.grow(4);
     m_uvs.grow(4);
     m_colors.grow(4);

@@ -57,11 +57,6 @@ public:
     // Empties the mesh and the lists; the current texture stays.
     void clear();
 
-    // The steps of a batched quad, each on its own (every batched form does all three).
-    void add_quad_indices();
-    void add_quad_uvs(float u_start, float v_start, float u_size, float v_size);
-    void add_quad_colors(const glm::vec4& color);
-
     screen_quad m_quad_geometry;
     std::shared_ptr<engine::gfx::material> m_textured_quad_material;
     std::shared_ptr<engine::gfx::shader> m_textured_quad_shader;
@@ -83,9 +78,10 @@ private:
         engine::gfx::color32* colors;
     };
     // Makes `texture` current (flushing the batch of another one) and takes room for one more quad
-    // in every list, with one test of all four capacities. The lists' sizes are all read and
-    // written here, before any vertex is stored, so the stores do not make the compiler read them
-    // again.
+    // in every list, with one test of room: the lists are only ever added to a whole quad at a
+    // time and grow together (grow_lists), so they always hold room for the same number of quads.
+    // The lists' sizes are all read and written here, before any vertex is stored, so the stores do
+    // not make the compiler read them again.
     quad_room begin_quad(const texture_ref& texture);
     void change_texture(const texture_ref& texture);
     void grow_lists();
@@ -99,7 +95,7 @@ private:
 inline canvas::quad_room canvas::begin_quad(const texture_ref& texture)
 {
     if (texture != m_current_texture || !m_current_texture) change_texture(texture);
-    if (!(m_positions.fits(4) & m_uvs.fits(4) & m_colors.fits(4) & m_indices.fits(6))) grow_lists();
+    if (!m_positions.fits(4)) grow_lists();
     const auto first = static_cast<std::uint32_t>(m_positions.size());
     return {first, m_indices.extend_within(6), m_positions.extend_within(4), m_uvs.extend_within(4),
             m_colors.extend_within(4)};
@@ -168,17 +164,5 @@ inline void canvas::render_quad_oriented(glm::vec2 position, glm::vec2 direction
     write_uvs(room.uvs, u_start, v_start, u_size, v_size);
     write_colors(room.colors, color);
 }
-
-inline void canvas::add_quad_indices()
-{
-    write_indices(m_indices.extend(6), static_cast<std::uint32_t>(m_positions.size()));
-}
-
-inline void canvas::add_quad_uvs(float u_start, float v_start, float u_size, float v_size)
-{
-    write_uvs(m_uvs.extend(4), u_start, v_start, u_size, v_size);
-}
-
-inline void canvas::add_quad_colors(const glm::vec4& color) { write_colors(m_colors.extend(4), color); }
 
 } // namespace endfall
