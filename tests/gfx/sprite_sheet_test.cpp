@@ -217,6 +217,40 @@ TEST_F(sprite_files, a_raw_picture_loads_before_a_png_of_the_name_and_a_damaged_
     }
 }
 
+TEST(mip_chain, halves_down_to_one_pixel_averaging_each_2x2_and_repeating_an_odd_edge)
+{
+    image picture;
+    picture.width = 5; // odd: the last column averages with itself
+    picture.height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const std::uint8_t v = static_cast<std::uint8_t>(40 * x + 100 * y);
+            picture.pixels.insert(picture.pixels.end(), {v, 0, 255, 255});
+        }
+    const std::vector<image> levels = mip_chain(picture);
+    ASSERT_EQ(levels.size(), 2u); // 2x1, then 1x1, which ends the chain
+    EXPECT_EQ(glm::ivec2(levels[0].width, levels[0].height), glm::ivec2(2, 1));
+    EXPECT_EQ(glm::ivec2(levels[1].width, levels[1].height), glm::ivec2(1, 1));
+    // (0 + 40 + 100 + 140) / 4 and (80 + 120 + 180 + 220) / 4; blue and alpha stay whole.
+    EXPECT_EQ(levels[0].pixel(0, 0)[0], 70);
+    EXPECT_EQ(levels[0].pixel(1, 0)[0], 150);
+    EXPECT_EQ(levels[0].pixel(1, 0)[2], 255);
+    EXPECT_EQ(levels[1].pixel(0, 0)[0], 110);
+    EXPECT_TRUE(mip_chain(levels[1]).empty());
+}
+
+TEST_F(sprite_files, a_mipmapped_picture_brings_its_levels_and_one_without_mipmaps_none)
+{
+    write("sprites/grid.png", png(8, 4));
+    texture_options mipmapped;
+    mipmapped.mipmaps = true;
+    const auto with = load_texture("sprites/grid", mipmapped);
+    ASSERT_EQ(with->mip_levels().size(), 3u); // 4x2, 2x1, 1x1
+    EXPECT_EQ(with->mip_levels()[0].width, 4);
+    EXPECT_EQ(with->mip_levels()[0].pixel(0, 0)[0], 200);
+    EXPECT_TRUE(load_texture("sprites/grid")->mip_levels().empty());
+}
+
 TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)
 {
     write("sprites/grid.png", png(4, 4));

@@ -251,6 +251,18 @@ TEST_P(gl_canvas, a_resource_picture_uploads_in_bands_lets_its_pixels_go_and_com
     EXPECT_FALSE(bands->holds_pixels()) << "the driver has the only copy";
     EXPECT_EQ(bands->width(), 300);
 
+    // Drawn at a fifth of its size with mipmaps: the levels made on the worker are the ones
+    // sampled, each the right way up (a missing level would sample black, a turned one blue on top).
+    texture_options mipmapped = nearest;
+    mipmapped.mipmaps = true;
+    const auto small = load_texture("sprites/bands", mipmapped);
+    ASSERT_FALSE(small->mip_levels().empty());
+    m_canvas->render_quad({0, 0}, {1, 1}, small, glm::vec4(1), 0);
+    m_canvas->flush(true, false);
+    const image seen = frame();
+    EXPECT_EQ(at(seen, 32, 50), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(at(seen, 32, 10), glm::ivec4(0, 0, 255, 255));
+
     m_window.reset();
     m_window = gl::offscreen_window::open({64, 64}, GetParam());
     ASSERT_TRUE(m_window);

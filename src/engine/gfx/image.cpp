@@ -150,4 +150,29 @@ image downscale(const image& picture, int factor)
     return out;
 }
 
+std::vector<image> mip_chain(const image& picture)
+{
+    std::vector<image> levels;
+    const image* above = &picture;
+    while (!above->empty() && (above->width > 1 || above->height > 1)) {
+        image level;
+        level.width = std::max(1, above->width / 2);
+        level.height = std::max(1, above->height / 2);
+        level.pixels.resize(static_cast<size_t>(level.width) * level.height * 4);
+        for (int y = 0; y < level.height; ++y) {
+            const std::uint8_t* row0 = above->pixel(0, 2 * y);
+            const std::uint8_t* row1 = above->pixel(0, std::min(2 * y + 1, above->height - 1));
+            std::uint8_t* out = level.pixel(0, y);
+            for (int x = 0; x < level.width; ++x) {
+                const int a = 8 * x, b = 4 * std::min(2 * x + 1, above->width - 1);
+                for (int c = 0; c < 4; ++c)
+                    out[4 * x + c] = static_cast<std::uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+            }
+        }
+        levels.push_back(std::move(level));
+        above = &levels.back();
+    }
+    return levels;
+}
+
 } // namespace engine::gfx

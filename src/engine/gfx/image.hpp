@@ -55,4 +55,9 @@ void write_png(const std::filesystem::path& path, const image& picture, int comp
 // A box-filtered copy at 1/factor of the size in each direction (at least 1x1).
 image downscale(const image& picture, int factor);
 
+// The mipmap levels below `picture`, each half the one before (sides rounded down, at least 1),
+// down to 1x1: every pixel the average of the 2x2 pixels above it (the edge ones repeated for an
+// odd side), as GL's own mipmap generation makes them.
+std::vector<image> mip_chain(const image& picture);
+
 } // namespace engine::gfx

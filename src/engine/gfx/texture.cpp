@@ -95,6 +95,7 @@ const image& texture::ready() const
         m_decoding = {};
         if (decoded.picture) {
             m_picture = std::move(*decoded.picture);
+            m_mip_levels = std::move(decoded.mip_levels);
         } else {
             log::error(m_error_prefix + decoded.reason);
             m_picture = checkerboard();
@@ -125,6 +126,7 @@ void texture::uploaded() const
 {
     if (!m_from_resource || m_fallback || m_released || m_decoding.valid()) return;
     std::vector<std::uint8_t>().swap(m_picture.pixels);
+    std::vector<image>().swap(m_mip_levels);
     m_released = true;
 }
 
@@ -145,6 +147,7 @@ void texture::set_options(const texture_options& options)
 void texture::replace(image picture)
 {
     m_decoding = {};
+    m_mip_levels.clear();
     m_from_resource = m_released = false;
     m_fallback = picture.empty();
     m_picture = m_fallback ? checkerboard() : std::move(picture);
@@ -165,16 +168,18 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
         const std::filesystem::path file = locate_picture(path);
         std::string reason;
         if (is_raw(file)) {
-            made = std::make_shared<texture>(in_background([file] {
+            made = std::make_shared<texture>(in_background([file, mipmaps = options.mipmaps] {
                                                  decoded_picture result;
                                                  result.picture = read_raw_image(file, &result.reason);
+                                                 if (result.picture && mipmaps) result.mip_levels = mip_chain(*result.picture);
                                                  return result;
                                              }),
                                              error_prefix, options, name);
         } else if (std::string bytes = res::read(path, {".png"}); image_header_ok(bytes, &reason)) {
-            made = std::make_shared<texture>(in_background([bytes = std::move(bytes)] {
+            made = std::make_shared<texture>(in_background([bytes = std::move(bytes), mipmaps = options.mipmaps] {
                                                  decoded_picture result;
                                                  result.picture = decode_image(bytes, &result.reason);
+                                                 if (result.picture && mipmaps) result.mip_levels = mip_chain(*result.picture);
                                                  return result;
                                              }),
                                              error_prefix, options, name);

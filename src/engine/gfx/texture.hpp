@@ -28,6 +28,7 @@ struct texture_options {
 // What a worker's decoding gives: the picture, or why there is none.
 struct decoded_picture {
     std::optional<image> picture;
+    std::vector<image> mip_levels; // made on the worker too, for a texture sampled with mipmaps
     std::string reason;
 };
 
@@ -46,6 +47,13 @@ public:
     int height() const { return ready().height; }
     // The pixels; for a resource picture whose pixels were let go, decoded again from the file.
     const image& picture() const;
+    // The mipmap levels below the picture when they were made with it (a resource picture loaded
+    // with mipmaps, until it lets its pixels go); else none, and the renderer makes them.
+    const std::vector<image>& mip_levels() const
+    {
+        ready();
+        return m_mip_levels;
+    }
     const texture_options& options() const { return m_options; }
     const std::string& name() const { return m_name; }
     bool is_fallback() const
@@ -69,6 +77,7 @@ private:
     // Mutable: decoding finishes, and pixels are let go and decoded again, behind const accessors
     // (all on the main thread).
     mutable image m_picture;
+    mutable std::vector<image> m_mip_levels;
     mutable std::shared_future<decoded_picture> m_decoding;
     mutable bool m_released = false;
     mutable bool m_fallback = false;

@@ -376,21 +376,18 @@ private:
                        ") is larger than the " + std::to_string(m_max_texture_size) +
                        " pixels a side this driver takes; showing the fallback");
         const image& picture = too_large ? texture::fallback()->picture() : t.picture();
-        // Rows go up bottom first, so v = 0 is the bottom of the picture: they are turned over a
-        // band at a time through a small buffer, not through a second copy of the whole picture.
-        const size_t row = static_cast<size_t>(picture.width) * 4;
-        const int band = static_cast<int>(std::max<size_t>(1, staging_bytes / row));
-        m_staging.resize(row * static_cast<size_t>(std::min(band, picture.height)));
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        for (int first = 0; first < picture.height; first += band) {
-            const int rows = std::min(band, picture.height - first);
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - first - y) * row, row);
-            gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_staging.data());
-        }
+        upload_level(0, picture);
         const texture_options& o = t.options();
         const bool linear = o.filter == filter_mode::linear;
-        if (o.mipmaps) gl.glGenerateMipmap(GL_TEXTURE_2D);
+        // Levels made with the picture on its worker thread; llvmpipe's own generation of them
+        // drew every level with a shader of its own, about 120 ms of the first frame for the
+        // planet's pictures.
+        const std::vector<image>& levels = too_large ? std::vector<image>() : t.mip_levels();
+        if (o.mipmaps && !levels.empty()) {
+            for (size_t level = 0; level < levels.size(); ++level) upload_level(static_cast<GLint>(level + 1), levels[level]);
+        } else if (o.mipmaps) {
+            gl.glGenerateMipmap(GL_TEXTURE_2D);
+        }
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                            o.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                      : (linear ? GL_LINEAR : GL_NEAREST));
@@ -400,6 +397,25 @@ private:
         mark_uploaded(t, id);
         t.uploaded();
         return info;
+    }
+
+    // One level of the bound texture. Rows go up bottom first, so v = 0 is the bottom of the
+    // picture: they are turned over a band at a time through a small buffer, not through a second
+    // copy of the whole picture.
+    void upload_level(GLint level, const image& picture)
+    {
+        const size_t row = static_cast<size_t>(picture.width) * 4;
+        const int band = static_cast<int>(std::max<size_t>(1, staging_bytes / row));
+        m_staging.resize(row * static_cast<size_t>(std::min(band, picture.height)));
+        gl.glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        nullptr);
+        for (int first = 0; first < picture.height; first += band) {
+            const int rows = std::min(band, picture.height - first);
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - first - y) * row, row);
+            gl.glTexSubImage2D(GL_TEXTURE_2D, level, 0, first, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                               m_staging.data());
+        }
     }
 
     static size_t grow(size_t needed, size_t capacity)
