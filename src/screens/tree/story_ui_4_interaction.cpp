@@ -426,6 +426,8 @@ void story_ui_4::on_evolve()
     m_can_be_involved = false;
     m_texts_valid = false;
     m_game->decrease_points(bought->m_price);
+    engine::log::info("tree: bought " + bought->m_loc_desc + " for " + std::to_string(bought->m_price) + " points, " +
+                      std::to_string(m_game->num_points()) + " left");
     // The step after the glide is about this node, whatever is selected by then.
     change_branch(branch(), 0.5f, [this, bought] { after_purchase(*bought); });
 }
