@@ -8,6 +8,7 @@
 // DOES NOT decide the rules of buying (model/purchase does) or open the planet's kill-speed effect
 // (the controller reads the kill-speed bookkeeping when the player goes back to the planet).
 #pragma once
+#include "app/game_screens.hpp"
 #include "core/math.hpp"
 #include "model/evolving_tree.hpp"
 #include "model/game_data.hpp"
@@ -45,7 +46,7 @@ struct node_base {
     state m_state = state::locked;
 };
 
-class story_ui_4 : public base_ui {
+class story_ui_4 : public base_ui, public tree_screen {
 public:
     using sprite_ref = std::shared_ptr<const engine::gfx::sprite>;
 
@@ -94,15 +95,17 @@ public:
 
     // ---- per frame
     // Nothing while hidden; otherwise texts, slider, keys and wheel, camera glide, wobble, taps.
-    void tick(float dt);
+    void tick(float dt) override;
     // The tree through the tree camera; ends without a flush (the controller flushes last).
-    void draw(canvas& c, float dt);
+    void draw(canvas& c, float dt) override;
 
     // ---- opening
     // 0: the disasters side (the branch last reached through the slider), 1: the last branch (the
     // resistance side), any other value: the current branch. Records the kill speed at opening.
     void show(int index);
     void show(bool recreate) override;
+    void show_branch(int index) override { show(index); }
+    void hide() override { base_ui::hide(); }
 
     // ---- buying
     void take();
@@ -145,8 +148,9 @@ public:
     // ---- queries
     // The keys of the bought countermeasures under the first escape node, in tree order.
     std::vector<std::string> get_activated_escape_nodes_ids() const;
-    bool kill_speed_added() const { return m_kill_speed_added; }
+    bool kill_speed_added() const override { return m_kill_speed_added; }
     std::int64_t started_kill_speed() const { return m_started_kill_speed; }
+    std::int64_t kill_speed_when_opened() const override { return m_started_kill_speed; }
     branch_entry& branch() { return m_branches[m_current_branch]; }
     const branch_entry& branch() const { return m_branches[m_current_branch]; }
     node* root() { return m_branches.empty() ? nullptr : branch().m_root; }

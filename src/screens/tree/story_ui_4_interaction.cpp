@@ -249,7 +249,9 @@ void story_ui_4::read_keys_and_wheel()
             on_select(open[static_cast<std::size_t>(index)]->m_position);
         }
     }
-    if ((input.key_went_down(SDLK_RETURN) || input.key_went_down(SDLK_KP_ENTER)) && m_buy_button &&
+    // Alt+Return is the window's fullscreen switch, not a purchase.
+    const bool alt = input.key_held(SDLK_LALT) || input.key_held(SDLK_RALT);
+    if (!alt && (input.key_went_down(SDLK_RETURN) || input.key_went_down(SDLK_KP_ENTER)) && m_buy_button &&
         m_buy_button->owner().active_in_hierarchy() && m_buy_button->interactable)
         take();
 

@@ -1,0 +1,10 @@
+// How the application makes the tree screen of a running game: the controller's game_screens().tree
+// maker, set when the game's types are registered.
+#pragma once
+
+namespace endfall {
+
+// Sets game_screens().tree to make a story_ui_4 wired to the controller.
+void register_tree_screen();
+
+} // namespace endfall
