@@ -176,6 +176,7 @@ buffer story_buy() {
     const float arp[] = {57, 60, 64, 71, 76};
     for (int k = 0; k < 5; ++k) b.add(at(0.05f + 0.055f * k), bell(n(arp[k], 0.1f, 0.55f)), 0.35f, -0.5f + 0.25f * k);
     b.add(0, noise(0.25f, 32, svf::band, glide(3000, 600, 0.25f), 1.5f, decay(0.003f, 0.08f)), 0.25f);
+    for_small_speakers(b, 110, false);
     return finish(b, 0.55f, 0.18f, -3, 2.5f);
 }
 
@@ -270,6 +271,7 @@ buffer escape_sound(int scenario) {
         break;
     }
     }
+    for_small_speakers(b, 110, false);
     return finish(b, 0.8f, 0.25f, -3);
 }
 
