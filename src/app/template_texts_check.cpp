@@ -10,9 +10,8 @@ namespace {
 // Windows whose owners are rebuilding them with their texts bound: reported as warnings until they
 // land, every other template as an error.
 constexpr std::string_view windows_being_rebuilt[] = {
-    "ui/about_developers", "ui/dialog",       "ui/language",          "ui/message",   "ui/new_game_intro",
-    "ui/start",            "ui/news",         "ui/news_marker",       "ui/world_info", "ui/locked_scenario",
-    "ui/opened_scenario",  "ui/records",      "ui/scenarios",         "ui/selected_scenario",
+    "ui/about_developers", "ui/dialog",  "ui/language",       "ui/message", "ui/new_game_intro", "ui/start",
+    "ui/locked_scenario",  "ui/opened_scenario", "ui/records", "ui/scenarios", "ui/selected_scenario",
 };
 
 bool being_rebuilt(std::string_view file)

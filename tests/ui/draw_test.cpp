@@ -213,6 +213,29 @@ TEST_F(draw_test, small_texts_are_drawn_pixel_for_pixel_on_whole_pixels_and_one_
     }
 }
 
+TEST_F(draw_test, a_text_pressed_or_popping_is_drawn_from_its_resting_glyphs)
+{
+    // A button's press scales its label by 0.94 and a counter pops to 1.12 over a few frames: each
+    // in-between size rasterised anew would grow the atlas (and allocate) in steady play.
+    ui::set_screen_size({540, 960});
+    scene::object& o = rect("Label", nullptr, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {600, 80});
+    auto& t = o.add_component<ui::text>();
+    t.font_size = 52;
+    t.value = "Settings 7 800";
+    draw();
+    const std::uint64_t rested = t.face->atlas().version;
+    for (float scale : {0.94f, 0.97f, 1.05f, 1.12f}) {
+        o.set_local_scale({scale, scale, 1});
+        draw();
+        EXPECT_EQ(t.face->atlas().version, rested) << "new glyphs at scale " << scale;
+        ASSERT_EQ(list.quad_count(), 12u); // 14 characters, 2 spaces
+        // Still drawn at the scaled size: the quads follow the transform.
+        const float width = list.vertices[2].position.x - list.vertices[0].position.x;
+        const ui::atlas_glyph& s = t.face->raster(t.face->glyph_index(U'S'), 26);
+        EXPECT_NEAR(width, s.w * scale, 0.05f * s.w) << scale;
+    }
+}
+
 TEST_F(draw_test, texts_drawn_before_their_atlas_grows_still_point_at_their_glyphs)
 {
     // A fresh font, so its atlas starts small and grows during this pass.

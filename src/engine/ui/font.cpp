@@ -181,10 +181,23 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size, int subpi
 {
     const int step = raster_step(pixel_size);
     subpixel = std::clamp(subpixel, 0, k_subpixels - 1);
-    const std::uint64_t key = (static_cast<std::uint64_t>(step * k_subpixels + subpixel) << 32) | glyph;
-    if (auto it = m_rasters.find(key); it != m_rasters.end())
+    auto key_of = [&](int pen) { return (static_cast<std::uint64_t>(step * k_subpixels + pen) << 32) | glyph; };
+    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end())
         return it->second;
+    // Every pen offset of a glyph is made the first time any is asked for: a number that changes
+    // or moves in a steady frame then finds its glyphs made, as it did before pens had fractions
+    // (only texts drawn pixel for pixel, at the exact sizes, ask for other offsets than 0).
+    const int pens = step <= k_exact_sizes ? k_subpixels : 1;
+    for (int pen = 0; pen < pens; ++pen)
+        if (!m_rasters.contains(key_of(pen)))
+            m_rasters.emplace(key_of(pen), render(glyph, step, pen));
+    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end())
+        return it->second;
+    return m_rasters.emplace(key_of(subpixel), render(glyph, step, subpixel)).first->second;
+}
 
+atlas_glyph font::render(std::uint32_t glyph, int step, int subpixel)
+{
     atlas_glyph out;
     FT_Face face = m_face->face;
     if (m_face_size != step) {
@@ -229,7 +242,7 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size, int subpi
             engine::log::warning("font " + m_name + ": glyph atlas is full");
         }
     }
-    return m_rasters.emplace(key, out).first->second;
+    return out;
 }
 
 std::vector<font*>& font::live_fonts()

@@ -93,6 +93,7 @@ public:
 private:
     font(std::string bytes, std::string name);
     bool place(int w, int h, int& x, int& y);
+    atlas_glyph render(std::uint32_t glyph, int step, int subpixel);
     void grow();
 
     struct face_holder;

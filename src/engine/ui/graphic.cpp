@@ -3,6 +3,7 @@
 
 #include "engine/device/log.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -283,12 +284,17 @@ void text::draw(const draw_context& context)
     // Resampling a bitmap between pixels is what blurs small text (the dot of "i" into its stem).
     const bool upright = std::abs(world[0][1]) < 1e-6f && std::abs(world[1][0]) < 1e-6f && world[0][0] > 0 &&
                          world[1][1] > 0;
-    const bool pixel_for_pixel = upright && font::raster_step(pixel_size) <= font::k_exact_sizes;
+    // A text scaled by a transform of its own (a button pressed in, a counter that pops) is drawn
+    // from the glyphs of its resting size, scaled: an animation does not make new glyphs each frame.
+    const float resting_size = size * canvas_scale(screen_size());
+    const bool resting = std::abs(pixel_size - resting_size) <= 0.01f * resting_size;
+    const float raster_size = resting ? pixel_size : resting_size;
+    const bool pixel_for_pixel = upright && resting && font::raster_step(pixel_size) <= font::k_exact_sizes;
     const rect2 origin = context.rect;
     auto place = [&](const placed_glyph& g, rect2& box) -> const atlas_glyph& {
         const glm::vec2 pen(origin.min.x + g.x, origin.min.y + g.y);
         if (!pixel_for_pixel) {
-            const atlas_glyph& a = face->raster(g.glyph, pixel_size);
+            const atlas_glyph& a = face->raster(g.glyph, raster_size);
             box = {{pen.x + a.left * size, pen.y + (a.top - a.height) * size}, {a.width * size, a.height * size}};
             return a;
         }
