@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The gallery: every window of the game alone and the planet screen, in English and Russian, on a
-# phone (540 x 960) and a tall phone with a notch (1080 x 2280), laid out on one contact sheet per
-# language: build/gallery/gallery_en.png and build/gallery/gallery_ru.png; the pictures stay in
+# The gallery: every window of the game alone, the planet screen, and a new game played through
+# its windows (tools/gallery/new_game.script), in English and Russian, on a phone (540 x 960) and a
+# tall phone with a notch (1080 x 2280), laid out on one contact sheet per language:
+# build/gallery/gallery_en.png and build/gallery/gallery_ru.png; the pictures stay in
 # build/gallery/<lang>/<size>/. Needs the release build and the generated content.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,6 +26,10 @@ for lang in en ru; do
     safe=""
     [[ $size == 1080x2280 ]] && safe="--safe-area 0,0,1080,2200"
     shots+=("--screenshot $out/$size/planet.png --frames 30 --size $size --lang $lang $safe")
+    # A real game on a data directory of its own, its windows written as the script reaches them.
+    mkdir -p "$out/$size/.data"
+    sed "s|OUT|$out/$size|" tools/gallery/new_game.script > "$out/$size/.data/new_game.script"
+    shots+=("--fixed-dt 0.0166 --seed 1 --data-dir $out/$size/.data --script $out/$size/.data/new_game.script --size $size --lang $lang $safe")
     for t in "${templates[@]}"; do
       shots+=("--template $t --screenshot $out/$size/$t.png --size $size --lang $lang $safe")
     done
