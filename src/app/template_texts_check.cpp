@@ -10,7 +10,7 @@ namespace {
 // Windows whose owners are rebuilding them with their texts bound: reported as warnings until they
 // land, every other template as an error.
 constexpr std::string_view windows_being_rebuilt[] = {
-    "ui/about_developers", "ui/dialog",  "ui/language",       "ui/message", "ui/new_game_intro", "ui/start",
+    "ui/about_developers", "ui/dialog",  "ui/language",       "ui/message", "ui/new_game_intro",
     "ui/locked_scenario",  "ui/opened_scenario", "ui/records", "ui/scenarios", "ui/selected_scenario",
 };
 
