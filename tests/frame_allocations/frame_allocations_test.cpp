@@ -52,9 +52,9 @@ struct steady : testing::Test {
             w.end_frame();
         };
         for (int i = 0; i < 5; ++i) frame();
-        const long before = s_allocations.load();
+        const long before = s_allocations;
         for (int i = 0; i < 30; ++i) frame();
-        return s_allocations.load() - before;
+        return s_allocations - before;
     }
 };
 

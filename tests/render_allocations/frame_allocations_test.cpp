@@ -53,14 +53,14 @@ TEST_P(frame_allocations, a_steady_planet_frame_with_canvas_batches_allocates_no
     auto one_frame = [&] {
         world.tick(1.0f / 30);
         endfall::spin_planet(*objects.planet, 1.0f / 30);
-        const long before = s_allocations.load();
+        const long before = s_allocations;
         frame.render_camera(world);
         for (int i = 0; i < 200; ++i) canvas.render_quad({i * 0.01f, 0.5f}, {0.01f, 0.01f}, i < 100 ? a : b, glm::vec4(1), 0);
         canvas.flush(true, false);
         canvas.clear();
         frame.post_render(world);
         renderer->set_target(nullptr);
-        during_render += s_allocations.load() - before;
+        during_render += s_allocations - before;
     };
     for (int i = 0; i < 3; ++i) one_frame(); // meshes, materials and buffers grow here
     renderer->reset_stats();

@@ -3,25 +3,29 @@
 // executable a test folder of its own: the replacement applies to the whole program.
 #pragma once
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long> s_allocations{0};
+// Counted per thread: the frame runs on this thread, while workers (pictures, music, uploads) may
+// allocate for their own jobs at any moment, which is no allocation of the frame.
+thread_local long s_allocations = 0;
 
-// Allocations made while `work` runs.
+// Allocations this thread made while `work` runs.
 template <class Work>
 long allocations_during(Work&& work)
 {
-    const long before = s_allocations.load();
+    const long before = s_allocations;
     work();
-    return s_allocations.load() - before;
+    return s_allocations - before;
 }
 } // namespace
 
 // The replacements pair malloc with free themselves; GCC cannot see that once they are inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// With the counter thread-local, g++ 12 at -O3 inlines these into GoogleTest's parameter lists and
+// then takes a vector<bool>'s freshly allocated word for uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 void* operator new(std::size_t size)
 {

@@ -54,13 +54,13 @@ TEST(ui_allocations, a_steady_frame_of_real_windows_allocates_nothing)
     long allocations = 0;
     auto frame = [&] {
         in.begin_frame();
-        const long before = s_allocations.load();
+        const long before = s_allocations;
         ui_pass.process_input(in); // the mouse hovers: a hit test and the hover chain every frame
         w.tick(1.0f / 60);
         endfall::base_ui::tick_windows(1.0f / 60);
         w.end_frame();
         ui_pass.build({540, 960});
-        allocations += s_allocations.load() - before;
+        allocations += s_allocations - before;
     };
     for (int i = 0; i < 30; ++i)
         frame();
@@ -110,10 +110,10 @@ TEST(ui_allocations, a_steady_frame_with_a_playing_ui_clip_allocates_nothing)
             frame();
         const glm::vec4 colour_before = icon.get_component<ui::image>()->color;
         const float alpha_before = icon.get_component<ui::canvas_group>()->alpha;
-        const long before = s_allocations.load();
+        const long before = s_allocations;
         for (int i = 0; i < 30; ++i)
             frame();
-        EXPECT_EQ(s_allocations.load() - before, 0);
+        EXPECT_EQ(s_allocations - before, 0);
         ASSERT_TRUE(toast.get_component<scene::animator>()->playing());
         // The clip did move something: the values after 30 more frames differ from before.
         const bool moved = icon.get_component<ui::image>()->color != colour_before ||
