@@ -2,6 +2,7 @@
 #include "app/game_types.hpp"
 
 #include "app/game_config.hpp"
+#include "app/game_screens.hpp"
 #include "app/main.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/gfx/scene_components.hpp"
@@ -9,6 +10,7 @@
 #include "screens/tree/tree_screen_maker.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/results/results_components.hpp"
+#include "screens/planet/planet_screens.hpp"
 #include "ui/ui_components.hpp"
 
 namespace endfall {
@@ -25,6 +27,7 @@ void register_game_types(engine::scene::component_registry& types)
     register_game_config(types);
     register_results_components(types);
     register_tree_screen();
+    register_planet_screens(game_screens());
 }
 
 } // namespace endfall

@@ -1,6 +1,9 @@
 // Reading scripts and playing their steps frame by frame.
 #include "app/script_runner.hpp"
 
+#include "core/helpers.hpp"
+#include "screens/planet/gathering_ui.hpp"
+
 #include "app/endfall_application.hpp"
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
@@ -37,6 +40,7 @@ struct verb_shape {
 constexpr verb_shape s_verbs[] = {
     {"tap", 1, 1, "tap PATH"},
     {"tap-at", 2, 2, "tap-at X Y"},
+    {"tap-marker", 0, 1, "tap-marker [SECONDS]"},
     {"drag", 4, 4, "drag X1 Y1 X2 Y2"},
     {"key", 1, 1, "key NAME"},
     {"wait", 1, 1, "wait SECONDS"},
@@ -124,7 +128,8 @@ script parse_script(std::string_view text, const std::filesystem::path& file)
         if (step.args.size() < shape->min_args || step.args.size() > shape->max_args)
             throw script_error(where + "\"" + std::string(line) + "\" is not " + std::string(shape->usage));
         float number_value = 0;
-        const bool numbers = step.verb == "tap-at" || step.verb == "drag" || step.verb == "wait";
+        const bool numbers = step.verb == "tap-at" || step.verb == "drag" || step.verb == "wait" ||
+                             step.verb == "tap-marker";
         for (std::size_t i = 0; i < step.args.size(); ++i)
             if ((numbers || (step.verb == "wait-for" && i == 1)) &&
                 (!read_number(step.args[i], number_value) || number_value < 0))
@@ -275,6 +280,29 @@ bool script_runner::run_step(const script_step& step, float dt)
             }
             m_input.down(at);
             m_input.up(at);
+        }
+        return ++m_phase > settle_frames;
+    }
+    if (verb == "tap-marker") {
+        if (m_phase == 0) {
+            // The planet screen's first live marker, once one is on the planet.
+            auto* app = endfall_application::instance;
+            const auto* planet = app ? dynamic_cast<const gathering_ui*>(app->m_gathering_ui.get()) : nullptr;
+            const gathering_ui::point* marker = planet && planet->is_visible() ? planet->first_live_point() : nullptr;
+            if (!marker) {
+                const float timeout = step.args.empty() ? default_timeout : number(0);
+                if (m_elapsed >= timeout) {
+                    char waited[48];
+                    std::snprintf(waited, sizeof waited, "no marker on the planet after %g s", timeout);
+                    fail(step, waited);
+                    return false;
+                }
+                m_elapsed += dt;
+                return false;
+            }
+            const glm::vec3 at = helpers::main_camera().viewport_to_screen_point(glm::vec3(marker->m_viewport_position, 1));
+            m_input.down(glm::vec2(at));
+            m_input.up(glm::vec2(at));
         }
         return ++m_phase > settle_frames;
     }

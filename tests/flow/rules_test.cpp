@@ -90,6 +90,8 @@ TEST(scripts, a_bad_step_names_its_file_line_and_the_form_it_should_have)
         {"tap-at 10\n", "x.script:1: \"tap-at 10\" is not tap-at X Y"},
         {"wait soon\n", "x.script:1: \"soon\" is not a number of 0 or more"},
         {"wait -1\n", "x.script:1: \"-1\" is not a number of 0 or more"},
+        {"tap-marker soon\n", "x.script:1: \"soon\" is not a number of 0 or more"},
+        {"tap-marker 1 2\n", "x.script:1: \"tap-marker 1 2\" is not tap-marker [SECONDS]"},
         {"wait-for a/b later\n", "x.script:1: \"later\" is not a number"},
         {"key Hyper+Q\n", "x.script:1: \"Hyper+Q\" is not a key name"},
         {"key NoSuchKey\n", "x.script:1: \"NoSuchKey\" is not a key name"},

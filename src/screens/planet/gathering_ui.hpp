@@ -8,6 +8,7 @@
 // DOES NOT advance the simulation or save: the controller does.
 #pragma once
 #include "app/adjustment.hpp"
+#include "app/game_screens.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/gfx/texture.hpp"
 #include "engine/scene/animator.hpp"
@@ -32,7 +33,7 @@ namespace endfall {
 class canvas;
 class game;
 
-class gathering_ui : public base_ui {
+class gathering_ui : public base_ui, public planet_screen {
 public:
     // One marker on the planet, or one flying to the points button.
     struct point {
@@ -80,9 +81,14 @@ public:
     // The per-frame step; dt is the controller's scaled frame step.
     void tick_it(float dt);
     // The overlay of one rendered frame; dt is the controller's scaled render step.
-    void draw(canvas& target, float dt);
+    void draw(canvas& target, float dt) override;
     void show(bool recreate) override;
     void hide() override;
+
+    // ---- as the controller drives it
+    void show() override { show(false); }
+    void tick(float dt) override { tick_it(dt); }
+    void show_kill_speed_effect(std::int64_t added) override { show_killspeed_effect(added); }
 
     void add_point(const point& p);
     void on_select(glm::vec2 viewport_position);
