@@ -26,6 +26,10 @@ void register_game_types(engine::scene::component_registry& types)
     register_sound_components(types);
     register_game_config(types);
     register_results_components(types);
+}
+
+void register_game_screens()
+{
     register_tree_screen();
     register_planet_screens(game_screens());
 }

@@ -133,6 +133,7 @@ int run_game(endfall::command_line options)
 
     // The scene file and the templates name the components of every subsystem.
     endfall::register_game_types();
+    endfall::register_game_screens();
     if (options.safe_area) {
         const auto& a = *options.safe_area;
         engine::ui::set_safe_area({static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),

@@ -30,6 +30,7 @@ protected:
         settings.headless = true;
         m_host = std::make_unique<engine::host::game_host>(settings);
         endfall::register_game_types(engine::scene::registry());
+        endfall::register_game_screens();
         engine::scene::load_scene(m_host->world());
         m_app = std::make_unique<endfall::endfall_application>(nullptr);
         m_app->start();

@@ -47,24 +47,30 @@ std::vector<std::string> bought_escape_nodes(const game& running)
 
 void register_planet_screens(game_screen_makers& makers)
 {
-    makers.planet = [](endfall_application& app, game& running) -> std::unique_ptr<planet_screen> {
-        return std::make_unique<gathering_ui>(running, actions_of(app), endfall_application::adjustment);
+    // A maker already set is kept: registration runs again and again, and a test's stand-in stays.
+    if (!makers.planet)
+        makers.planet = [](endfall_application& app, game& running) -> std::unique_ptr<planet_screen> {
+            return std::make_unique<gathering_ui>(running, actions_of(app), endfall_application::adjustment);
+        };
+    auto window = [](window_maker& maker, window_maker made) {
+        if (!maker)
+            maker = std::move(made);
     };
-    makers.start_escape = [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+    window(makers.start_escape, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
         return std::make_unique<start_escape_ui>(std::move(on_closed), &running);
-    };
-    makers.people_saved = [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+    });
+    window(makers.people_saved, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
         return std::make_unique<people_saved_ui>(std::move(on_closed), &running);
-    };
-    makers.pray = [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+    });
+    window(makers.pray, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
         return std::make_unique<pray_ui>(std::move(on_closed), &running);
-    };
-    makers.news = [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+    });
+    window(makers.news, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
         return std::make_unique<news_ui>(running, std::move(on_closed));
-    };
-    makers.world_info = [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+    });
+    window(makers.world_info, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
         return std::make_unique<world_info_ui>(running, bought_escape_nodes(running), std::move(on_closed));
-    };
+    });
 }
 
 } // namespace endfall

@@ -7,6 +7,7 @@ namespace endfall {
 
 struct game_screen_makers;
 
+// Sets each maker that is not set yet.
 void register_planet_screens(game_screen_makers& makers);
 
 } // namespace endfall

@@ -1,5 +1,5 @@
 // How the application makes the tree screen of a running game: the controller's game_screens().tree
-// maker, set when the game's types are registered.
+// maker, set when the program registers the play-through's screens (register_game_screens).
 #pragma once
 
 namespace endfall {
