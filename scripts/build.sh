@@ -7,4 +7,5 @@ export CCACHE_BASEDIR="$PWD"
 if [[ ! -f "build/$preset/build.ninja" ]]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+# Quiet when there is nothing to build: ./play runs this before every start.
+cmake --build --preset "$preset" | { grep -Ev '^(ninja: no work to do\.|\[[0-9]+/[0-9]+\] Re-checking globbed directories\.\.\.)$' || true; }

@@ -4,6 +4,9 @@
 # Each generator runs only when its sources changed since the last run (a stamp keyed on them);
 # it writes into a fresh staging folder, and only the files of its previous run are replaced.
 set -euo pipefail
+# Everything this prints is a report for the person building: stderr, so the game's own output
+# (./play --simulate, --check-content) stays the game's.
+exec 1>&2
 cd "$(dirname "$0")/.."
 font_dir=resources/fonts/PTSans
 if [[ ! -f "$font_dir/PTC75F.ttf" ]]; then

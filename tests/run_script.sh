@@ -16,11 +16,18 @@ trap cleanup EXIT
 
 header() { sed -n "s/^# $1: *//p" "$2"; }
 
-# play SCRIPT: its own "# args:" and the data directory shared by the scripts it follows.
+# play SCRIPT: its own "# args:" and the data directory shared by the scripts it follows; in a
+# window under Xvfb when the script needs one, else headless.
+windowed=
 play() {
   local file=$1 args
   read -r -a args <<<"$(header args "$file" | tr '\n' ' ')"
-  "$game" --headless --fixed-dt 0.0166 --seed 1 --data-dir "$work/data" --script "$file" "${args[@]}"
+  if [[ -n $windowed ]]; then
+    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+      "$game" --fixed-dt 0.0166 --seed 1 --data-dir "$work/data" --script "$file" "${args[@]}"
+  else
+    "$game" --headless --fixed-dt 0.0166 --seed 1 --data-dir "$work/data" --script "$file" "${args[@]}"
+  fi
 }
 
 while IFS= read -r need; do
@@ -44,6 +51,10 @@ while IFS= read -r need; do
       done
       [[ -n $port ]] || { echo "run_script: the local server did not start" >&2; cat "$work/server.out" >&2; exit 1; }
       export ENDFALL_REMOTE_CONFIG_URL="http://127.0.0.1:$port/config.json"
+      ;;
+    "a window")
+      command -v xvfb-run >/dev/null || { echo "run_script: $script needs xvfb-run (package xvfb)" >&2; exit 1; }
+      windowed=1
       ;;
     *) echo "run_script: $script needs \"$need\", which this runner cannot give" >&2; exit 1 ;;
   esac

@@ -67,7 +67,8 @@ void endfall_application::save_window_place()
         m_desktop.x = at.x;
         m_desktop.y = at.y;
     }
-    m_desktop.save(desktop_settings::file_name());
+    if (m_desktop.save(desktop_settings::file_name()))
+        engine::log::info("the window's place is kept in " + desktop_settings::file_name().string());
 }
 
 void endfall_application::set_battery_saver(bool on)

@@ -6,6 +6,7 @@
 #include "app/endfall_application.hpp"
 #include "app/game_types.hpp"
 #include "app/script_runner.hpp"
+#include "core/localization.hpp"
 #include "app/main.hpp"
 #include "app/replay.hpp"
 #include "app/simulate.hpp"
@@ -47,8 +48,7 @@ bool build_scene(engine::scene::world& world)
         try {
             engine::scene::load_scene(world);
         } catch (const engine::scene::template_error& error) {
-            engine::log::error(error.what());
-            for (const std::string& line : error.errors) engine::log::error(line);
+            engine::log::error(error.what()); // what() holds every line of the report
             return false;
         }
     }
@@ -224,6 +224,8 @@ int run_game(endfall::command_line options)
         } else {
             if (options.max_fps > 0 && endfall::endfall_application::instance)
                 endfall::endfall_application::instance->set_max_fps(options.max_fps);
+            // For this run only: the player's own choice in the progress stays as it is.
+            if (options.language) endfall::localization::set_language(*options.language);
             endfall::script_runner::reset();
             if (script) host.world().create("Script").add_component<endfall::script_runner>(std::move(*script));
             status = host.run();

@@ -113,6 +113,7 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
         if (state == game_state::win) break;
         if (!escaped_reported && g->is_people_managed_to_escape()) {
             escaped_reported = true;
+            r.escaped_on_day = g->get_game_data().m_days;
             print_line(out, *g, "humanity escaped");
         }
         if (settings.report_days > 0 && g->get_game_data().m_days >= next_report + settings.report_days) {
@@ -126,12 +127,20 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
     r.seconds = g->time();
     r.population = g->population();
     print_line(out, *g, r.won ? "win" : "time is up");
-    if (r.won)
-        std::fprintf(out, "result: win after %.1f days (%.2f s of game time)%s\n", static_cast<double>(r.days),
-                     static_cast<double>(r.seconds), r.humanity_escaped ? ", but humanity escaped first" : ", clean");
+    // Once humanity has escaped the game is lost, whatever happens to the population after.
+    if (r.humanity_escaped && r.escaped_on_day < 0) r.escaped_on_day = r.days;
+    if (r.humanity_escaped && r.won)
+        std::fprintf(out, "result: lost: humanity escaped on day %.0f; population reached 0 on day %.0f (%.2f s of game time)\n",
+                     static_cast<double>(r.escaped_on_day), static_cast<double>(r.days), static_cast<double>(r.seconds));
+    else if (r.humanity_escaped)
+        std::fprintf(out, "result: lost: humanity escaped on day %.0f; %lld people left after %.2f s of game time\n",
+                     static_cast<double>(r.escaped_on_day), r.population, static_cast<double>(r.seconds));
+    else if (r.won)
+        std::fprintf(out, "result: win after %.1f days (%.2f s of game time), clean\n", static_cast<double>(r.days),
+                     static_cast<double>(r.seconds));
     else
-        std::fprintf(out, "result: no win in %.2f s of game time, %lld people left%s\n", static_cast<double>(r.seconds),
-                     r.population, r.humanity_escaped ? ", humanity escaped" : "");
+        std::fprintf(out, "result: no win in %.2f s of game time, %lld people left\n", static_cast<double>(r.seconds),
+                     r.population);
     if (result) *result = r;
     return true;
 }

@@ -20,6 +20,7 @@ struct simulation_settings {
 struct simulation_result {
     bool won = false;
     bool humanity_escaped = false;
+    float escaped_on_day = -1; // the day humanity had escaped; -1 when it never did
     float days = 0;
     float seconds = 0;
     long long population = 0;

@@ -60,7 +60,10 @@ TEST(simulate, a_strong_build_wins_cleanly_and_a_weak_one_lets_humanity_escape)
     EXPECT_FALSE(slow.result.won);
     EXPECT_TRUE(slow.result.humanity_escaped);
     EXPECT_NEAR(slow.result.seconds, 200, 0.1);
-    EXPECT_NE(slow.out.find("result: no win in"), std::string::npos) << slow.out;
+    // A lost game says so, with the day it was lost on.
+    EXPECT_NE(slow.out.find("result: lost: humanity escaped on day "), std::string::npos) << slow.out;
+    EXPECT_GT(slow.result.escaped_on_day, 0);
+    EXPECT_LE(slow.result.escaped_on_day, slow.result.days);
 }
 
 TEST(simulate, what_cannot_be_used_is_named)
