@@ -23,6 +23,7 @@
 #include "ui/achievements/achievements_ui.hpp"
 #include "ui/base_ui.hpp"
 #include "ui/results/completed_ui.hpp"
+#include "ui/results/rank_effects.hpp"
 #include "ui/results/ranks_ui.hpp"
 #include "ui/results/report_ui.hpp"
 #include "app/game_types.hpp"
@@ -177,5 +178,20 @@ int main(int argc, char** argv)
     list.show();
     s.frames(0.5f);
     s.shot("achievements");
+    list.destroy();
+
+    // The last rank: its window, then the sequence of every rank earned.
+    app.m_state.rank_index = ranks::count - 1;
+    app.m_state.rank_progress = ranks::ladder().back().m_price - 1;
+    ranks_ui last(app, {}, 1);
+    last.show(false);
+    last.start();
+    s.frames(3.5f);
+    s.shot("last_rank");
+    for (rank_helper* item : last.m_ui->get_components_in_children<rank_helper>(true))
+        if (base_ui* info = item->info_window())
+            if (auto* close = info->find_child("Window/Header/Close").get_component<engine::ui::button>()) close->press();
+    s.frames(2.2f);
+    s.shot("all_ranks");
     return 0;
 }
