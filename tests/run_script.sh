@@ -2,7 +2,8 @@
 # Runs one tests/scripts/*.script on the real program, as docs/scripts.md describes: a fresh data
 # directory, headless, fixed frame time, seed 1, from the repository's root (so the paths of
 # "# args:" mean what they say), with what its "# needs:" lines ask for, and checks its
-# "# expect-log:" patterns in the log afterwards.
+# "# expect-log:" patterns in the log and its "# expect-file:" patterns in the data directory's
+# files afterwards.
 # usage: run_script.sh GAME SCRIPT WORK_DIR
 set -euo pipefail
 game=$1 script=$2 work=$3
@@ -72,4 +73,12 @@ while IFS= read -r pattern; do
     exit 1
   fi
 done < <(header expect-log "$script")
+# "# expect-file: FILE REGEX": FILE in the data directory has a line matching REGEX.
+while IFS= read -r expectation; do
+  file=${expectation%% *} pattern=${expectation#* }
+  if [[ ! -f "$work/data/$file" ]] || ! grep -Eq -- "$pattern" "$work/data/$file"; then
+    echo "run_script: after $script, $file has nothing matching \"$pattern\"" >&2
+    exit 1
+  fi
+done < <(header expect-file "$script")
 echo "run_script: $script passed"

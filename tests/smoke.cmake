@@ -117,3 +117,9 @@ foreach(flow_script ${flow_scripts})
   set_tests_properties(script_${flow_name} PROPERTIES LABELS smoke
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endforeach()
+# The runner itself: an "# expect-file:" that does not hold fails the run and says why.
+add_test(NAME script_runner_expect_file COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script.sh ${game}
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/scripts/expect_file_fails.script ${CMAKE_CURRENT_BINARY_DIR}/script_runs/expect_file_fails)
+set_tests_properties(script_runner_expect_file PROPERTIES LABELS smoke
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
+  PASS_REGULAR_EXPRESSION "after .*expect_file_fails.script, application_data.xml has nothing matching")

@@ -27,6 +27,7 @@
 #include "ui/menus/warning_ui.hpp"
 #include "ui/menus/locked_ui.hpp"
 #include "ui/menus/window_controls.hpp"
+#include "ui/results/completed_ui.hpp"
 #include "ui/scenarios/scenarios_ui.hpp"
 
 #include <algorithm>
@@ -413,8 +414,16 @@ void endfall_application::save_state() { user_files::save_progress(user_files::a
 
 void endfall_application::on_app_quit()
 {
+    // Stars a results or ranks window has not added yet go to the progress now, and are saved:
+    // the play-through that earned them is already deleted.
+    if (auto* results = dynamic_cast<completed_ui*>(m_completed_ui.get())) results->add_remaining_stars();
     on_save();
     save_window_place();
+}
+
+void endfall_application::on_close_achievement_ui(const std::string&)
+{
+    if (m_scenarios_ui) m_scenarios_ui->refresh_completions(*this);
 }
 
 void endfall_application::on_erase()

@@ -127,7 +127,10 @@ public:
     void show_message(const std::string& title, const std::string& body, std::function<void()> on_exit = {});
     void show_click_filter(engine::scene::object* acceptable, std::function<void()> on_clicked);
     void hide_click_filter();
-    void on_close_achievement_ui(const std::string& /*scenario_name*/) {}
+    // The achievements window closed over the scenario list: its completion texts are emptied.
+    void on_close_achievement_ui(const std::string& scenario_name);
+    // Every scenario of the catalogue can be played.
+    bool is_scenario_unlocked(const scenario&) const { return true; }
     // The language chosen in the settings: stored, applied to every text, saved.
     void set_language(localization::language_name name);
 

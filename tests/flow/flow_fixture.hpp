@@ -103,12 +103,19 @@ protected:
         return t ? t->value : std::string("<no text at ") + std::string(path) + ">";
     }
 
+    // A scenario's entry in the list, then Play in its description.
+    void choose_scenario(std::string_view name)
+    {
+        press("scenarios/Adaptive/ScrollView/Viewport/Content/" + std::string(name));
+        press("selected_scenario/Window/Play");
+    }
+
     // From the start menu into a running game of the first scenario, past its intro.
     void start_first_scenario()
     {
         press("start/New");
         frames(1);
-        press("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays");
+        choose_scenario("nowadays");
         frames(70); // the intro's Continue shows after a second
         press("new_game_intro/Adaptive/Continue");
         frames(1);

@@ -28,7 +28,7 @@ TEST_F(flow, the_intro_keeps_the_game_paused_until_it_is_left)
 {
     start();
     press("start/New");
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays");
+    choose_scenario("nowadays");
     frames(30);
     ASSERT_NE(m_app->m_game, nullptr);
     EXPECT_TRUE(m_app->m_paused);
@@ -47,7 +47,7 @@ TEST_F(flow, a_new_game_over_a_saved_one_asks_and_no_keeps_the_saved_game)
     ASSERT_FALSE(saved.empty());
 
     press("start/New");
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/mystic");
+    choose_scenario("mystic");
     ASSERT_TRUE(shown("new_game_warning/Window/No"));
     EXPECT_EQ(m_app->m_game, nullptr);
     press("new_game_warning/Window/No");
@@ -57,11 +57,11 @@ TEST_F(flow, a_new_game_over_a_saved_one_asks_and_no_keeps_the_saved_game)
     EXPECT_EQ(read(saved_game()), saved);
 
     // The backdrop answers no as well; yes starts the new game.
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/mystic");
+    choose_scenario("mystic");
     release_on_backdrop("new_game_warning");
     EXPECT_EQ(m_app->m_game, nullptr);
     frames(30);
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/mystic");
+    choose_scenario("mystic");
     press("new_game_warning/Window/Yes");
     ASSERT_NE(m_app->m_game, nullptr);
     EXPECT_EQ(m_app->m_game->get_game_data().m_scenario_name, "mystic");

@@ -56,7 +56,7 @@ TEST_F(menus, the_intro_fades_in_over_three_seconds_and_offers_continue_after_on
 {
     start();
     press("start/New");
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays");
+    choose_scenario("nowadays");
     auto alpha = [&] { return ui("new_game_intro/Adaptive/Lable")->get_component<engine::ui::text>()->color.a; };
     frames(1, 0.5f);
     EXPECT_NEAR(alpha(), 0.5f / 3, 0.01f);
@@ -135,7 +135,7 @@ TEST_F(menus, escape_on_the_intro_does_nothing)
 {
     start();
     press("start/New");
-    press("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays");
+    choose_scenario("nowadays");
     m_app->on_escape();
     EXPECT_FALSE(shown("menu"));
     EXPECT_TRUE(shown("new_game_intro"));

@@ -199,6 +199,7 @@ TEST_F(victory, a_slower_win_keeps_the_faster_record_and_an_opened_successor_ope
 TEST_F(victory, without_a_results_window_the_player_is_back_on_the_start_menu)
 {
     start();
+    endfall::game_screens().completed = nullptr; // the game's own was registered with its types
     start_first_scenario();
     win(3000);
     EXPECT_EQ(m_app->m_game, nullptr);

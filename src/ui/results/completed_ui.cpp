@@ -42,6 +42,12 @@ void set_text(object& o, std::string value)
 
 // ---- completed_helper --------------------------------------------------------------------------
 
+void completed_helper::wake()
+{
+    // Hidden from the first frame the window is shown: a tap before start must not confirm.
+    if (m_button) m_button->owner().set_active(false);
+}
+
 void completed_helper::start()
 {
     auto& group = group_of(owner());

@@ -35,6 +35,7 @@ public:
     std::vector<engine::scene::handle<engine::scene::object>> m_stars_copy;
     std::vector<engine::scene::handle<engine::scene::object>> m_stars_days_copy;
 
+    void wake() override;
     void start() override;
     // Kill-speed stars 1.5 s after the call, 0.5 s apart, then the day stars 0.5 s after those; each
     // shown star is a copy under `canvas`, above the windows.

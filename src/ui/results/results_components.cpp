@@ -2,10 +2,14 @@
 // chart and the scenario buttons.
 #include "ui/results/results_components.hpp"
 
+#include "app/endfall_application.hpp"
+#include "app/game_screens.hpp"
+#include "app/victory.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/components.hpp"
 #include "engine/ui/graphic.hpp"
 #include "ui/results/completed_ui.hpp"
+#include "ui/menus/window_controls.hpp"
 #include "ui/results/rank_effects.hpp"
 #include "ui/results/ranks_ui.hpp"
 #include "ui/results/report_chart.hpp"
@@ -15,6 +19,16 @@ namespace endfall {
 
 void register_results_components(engine::scene::component_registry& reg)
 {
+    // The controller's results window of a won game, unless one was set before (a test's); its
+    // report measures against the scenario's lower kill-speed star bound.
+    if (!game_screens().completed)
+        game_screens().completed = [](endfall_application& app, const std::optional<scenario>& opened,
+                                  std::function<void()> on_ok, int kill_speed_stars, int days_stars) -> std::unique_ptr<base_ui> {
+        if (!app.m_game) return nullptr;
+        const game& won = *app.m_game;
+        const std::int64_t bound = victory_bounds_for(won.get_game_data().m_scenario_name).kill_speed_low;
+        return make_window<completed_ui>(app, won, opened, std::move(on_ok), kill_speed_stars, days_stars, bound);
+    };
     if (reg.find("completed_helper")) return;
     reg.add<completed_helper>("completed_helper")
         .field("m_button", &completed_helper::m_button)

@@ -4,7 +4,8 @@
 
 namespace endfall {
 
-// A second call does nothing.
+// Also makes the controller's results window (game_screens().completed). A second call registers
+// nothing more.
 void register_results_components(engine::scene::component_registry& reg);
 
 } // namespace endfall

@@ -1,0 +1,93 @@
+// The scenario list over the real catalogue: best results at level 1 in years and months, the
+// hidden completion share, an entry's description with Play, and the ranks and achievements
+// windows it opens.
+#include "results_fixture.hpp"
+
+#include "app/achievements.hpp"
+#include "ui/results/ranks_ui.hpp"
+#include "ui/scenarios/scenario_windows.hpp"
+#include "ui/scenarios/scenarios_ui.hpp"
+#include "ui/window_content.hpp"
+
+namespace results_test {
+namespace {
+
+class scenarios_ui_test : public results_fixture {
+protected:
+    scenarios_ui_test()
+    {
+        for (const char* name : {"scenarios", "selected_scenario", "locked_scenario"})
+            scene::load_template(w, std::string("ui/") + name, root).set_active(false);
+    }
+    static std::string entry(const std::string& scenario) { return "Adaptive/ScrollView/Viewport/Content/" + scenario; }
+};
+
+TEST_F(scenarios_ui_test, an_entry_shows_the_best_result_at_level_one_in_years_and_months)
+{
+    app->m_state.records = {
+        {400.7f, 1, "nowadays"}, {20.0f, 1, "mystic"}, {730.9f, 1, "future"}, {5.0f, 0, "past"}, {9.0f, 2, "past"},
+    };
+    endfall::scenarios_ui list(*app, {}, {}, {});
+    list.show();
+    EXPECT_EQ(text_of(list.find_child(entry("nowadays") + "/BestTime")), "Best result: 1 yr 1 mo");
+    EXPECT_EQ(text_of(list.find_child(entry("mystic") + "/BestTime")), "Best result: ");
+    EXPECT_EQ(text_of(list.find_child(entry("future") + "/BestTime")), "Best result: 2 yr ");
+    EXPECT_EQ(text_of(list.find_child(entry("past") + "/BestTime")), "") << "levels 0 and 2 never show here";
+    EXPECT_EQ(list.find_child("Adaptive/ScrollView/Viewport/Content").find("Entry"), nullptr) << "only the copies remain";
+}
+
+TEST_F(scenarios_ui_test, the_completion_share_is_filled_and_hidden_and_emptied_on_refresh)
+{
+    const auto ids = endfall::achievements::get_achievements();
+    ASSERT_GE(ids.size(), 8u);
+    for (std::size_t i : {0u, 1u, 2u}) app->m_state.win_opened_nodes.push_back(ids[i].substr(std::string("ACHIEVEMENT_").size()));
+    endfall::scenarios_ui list(*app, {}, {}, {});
+    ASSERT_EQ(list.m_scenario_completions.size(), endfall::scenarios::load().m_scenarios.size());
+    const std::string expected = "Completed: " + std::to_string(endfall::completion_percent(3, ids.size())) + "%";
+    for (const auto& completion : list.m_scenario_completions) {
+        ASSERT_TRUE(completion);
+        EXPECT_EQ(completion->value, expected);
+        EXPECT_FALSE(completion->owner().active_self());
+    }
+    list.refresh_completions(*app);
+    for (const auto& completion : list.m_scenario_completions) EXPECT_EQ(completion->value, "");
+}
+
+TEST_F(scenarios_ui_test, an_entry_opens_its_description_whose_play_starts_that_scenario)
+{
+    std::vector<int> started;
+    endfall::scenarios_ui list(*app, [&](int index) { started.push_back(index); }, {}, {});
+    list.show();
+    click(list.find_child(entry("future")));
+    ASSERT_FALSE(list.opened().empty());
+    endfall::base_ui& description = *list.opened().back();
+    EXPECT_TRUE(description.is_visible());
+    EXPECT_EQ(text_of(description.find_child("Window/ScenarioName")), "Future");
+    EXPECT_TRUE(started.empty()) << "the entry only describes";
+    run(0.3f);
+    click(description.find_child("Window/Play"));
+    EXPECT_EQ(started, std::vector<int>{2});
+    EXPECT_TRUE(list.find_child(entry("nowadays") + "/LockPanel").active_self() == false) << "every scenario can be played";
+}
+
+TEST_F(scenarios_ui_test, ranks_and_achievements_open_over_the_list)
+{
+    endfall::scenarios_ui list(*app, {}, {}, {});
+    list.show();
+    click(list.find_child("Adaptive/Ranks"));
+    ASSERT_EQ(list.opened().size(), 1u);
+    auto* ranks = dynamic_cast<endfall::ranks_ui*>(list.opened().back().get());
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_TRUE(ranks->find_child("Window/Ok").active_self()) << "nothing to add: Ok at once";
+    EXPECT_FALSE(ranks->find_child("Window/star_plus").active_self());
+    run(0.3f);
+    click(ranks->find_child("Window/Ok"));
+    run(0.5f);
+    click(list.find_child("Adaptive/Achievements"));
+    ASSERT_EQ(list.opened().size(), 1u) << "the closed ranks window has left";
+    EXPECT_TRUE(list.opened().back()->is_visible());
+    EXPECT_TRUE(text_of(list.opened().back()->find_child("Window/Header/Title")).starts_with("ACHIEVEMENTS ("));
+}
+
+} // namespace
+} // namespace results_test
