@@ -20,7 +20,8 @@ for program in "$game" "$minimal" "$planet" "$measure" "$build/bench/bench_canva
 done
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-game_args=(--data-dir "$data" --no-analytics --log-level info)
+# @DATA@ becomes a fresh data directory for each run: a run that plays leaves a saved game behind.
+game_args=(--data-dir @DATA@ --no-analytics --log-level info)
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 # The value of NAME in measure_run's line.
@@ -36,8 +37,8 @@ pair() {
   local what=$1 field_name=$2 a=$3 b=$4
   : > "$data/a" ; : > "$data/b"
   for ((i = 0; i < runs; i++)); do
-    eval "$measure $a" | field "$field_name" >> "$data/a"
-    eval "$measure $b" | field "$field_name" >> "$data/b"
+    eval "$measure ${a//@DATA@/$data/$what-$i}" | field "$field_name" >> "$data/a"
+    eval "$measure ${b//@DATA@/$data/$what-$i}" | field "$field_name" >> "$data/b"
   done
 }
 
@@ -46,33 +47,34 @@ echo "machine: $(nproc) cores, load average at start $(load); $(date -u '+%Y-%m-
 # 1. Start: exec to the first frame on the screen.
 pair start first_frame_ms "-- $game ${game_args[*]} --frames 1" "-- $minimal --frames 1"
 a=$(median < "$data/a"); b=$(median < "$data/b")
-row "start: exec to first frame (ms)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 2
+row "start: exec to first frame, start menu (ms)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 2
 
-# 2. Memory: peak resident memory of a run that has drawn 120 frames.
-pair memory peak_rss_mb "-- $game ${game_args[*]} --frames 120" "-- $minimal --frames 120"
+# 2. Memory: peak resident memory of a running game (both game screens built, three seconds played).
+pair memory peak_rss_mb "-- $game ${game_args[*]} --script bench/scripts/running_game.script" "-- $minimal --frames 120"
 a=$(median < "$data/a"); b=$(median < "$data/b")
-row "memory: peak RSS (MB)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.4
+row "memory: peak RSS, running game (MB)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.4
 
 # 3. Idle: cores kept busy, capped at 60 fps, and at the game's default target.
 idle_seconds=${IDLE_SECONDS:-4}
 if "$game" --help | grep -q -- '--max-fps'; then
   pair idle idle_cores "--idle $idle_seconds -- $game ${game_args[*]} --max-fps 60" "--idle $idle_seconds -- $minimal --max-fps 60"
   a=$(median < "$data/a"); b=$(median < "$data/b")
-  row "idle at 60 fps, first screen (cores)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.5
-  pair idle idle_cores "--idle $idle_seconds -- $game ${game_args[*]} --max-fps 60" "--idle $idle_seconds -- $planet --max-fps 60"
+  row "idle at 60 fps, start menu (cores)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.5
+  pair idle idle_cores "--idle $idle_seconds --settle 4 -- $game ${game_args[*]} --max-fps 60 --script bench/scripts/planet_screen.script" \
+    "--idle $idle_seconds --settle 4 -- $planet --max-fps 60"
   a=$(median < "$data/a"); b=$(median < "$data/b")
-  row "idle at 60 fps, planet (cores)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.2
+  row "idle at 60 fps, planet screen (cores)" "$a" "$b" "$(ratio "$a" "$b")" "<=" 1.2
 else
   rows+=("idle at 60 fps: the game has no --max-fps yet")
 fi
-default_cores=$("$measure" --idle "$idle_seconds" -- "$game" "${game_args[@]}" | field idle_cores)
+default_cores=$("$measure" --idle "$idle_seconds" -- "$game" "${game_args[@]/@DATA@/$data/default}" | field idle_cores)
 
 # 4. Frame: CPU time of a planet frame (every thread), the game's frame-timing mode against the
 # plain GL planet, at two sizes.
 for size in 540x960 1080x1920; do
   : > "$data/a" ; : > "$data/b"
   for ((i = 0; i < (runs + 1) / 2; i++)); do
-    "$game" "${game_args[@]}" --log-level error --bench-frames 240 --size "$size" | awk '/cpu per frame/ {print $4}' >> "$data/a"
+    "$game" "${game_args[@]/@DATA@/$data/frame}" --log-level error --bench-frames 240 --size "$size" | awk '/cpu per frame/ {print $4}' >> "$data/a"
     "$planet" --frames 240 --size "$size" 2>/dev/null | awk '/cpu per frame/ {print $4}' >> "$data/b"
   done
   a=$(median < "$data/a"); b=$(median < "$data/b")
@@ -98,5 +100,5 @@ row "simulation: drift of 360000 s of game time" "$reported" 360000 "$drift" "<=
 
 printf '%-44s %10s %10s %7s  %-8s %s\n' "ratio" "game" "reference" "ratio" "goal" ""
 printf '%s\n' "${rows[@]}"
-echo "default 300-fps target, first screen: $default_cores cores"
+echo "default 300-fps target, start menu: $default_cores cores"
 echo "load average at end $(load)"

@@ -1,8 +1,9 @@
 // Runs one command and measures it from outside: milliseconds from exec to the first line on its
 // stderr that says "first frame shown", wall and CPU time (every thread), peak resident memory, and
-// with --idle S the cores it keeps busy over S seconds that begin one second after that first frame
-// (it is then stopped with SIGTERM). Prints one line of name=value pairs for bench/ratios.sh.
-//   measure_run [--idle S] [--log FILE] -- COMMAND [ARG...]
+// with --idle S the cores it keeps busy over S seconds that begin --settle T seconds (default 1)
+// after that first frame (it is then stopped with SIGTERM). Prints one line of name=value pairs for
+// bench/ratios.sh.
+//   measure_run [--idle S] [--settle T] [--log FILE] -- COMMAND [ARG...]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,7 +50,7 @@ double process_cpu_seconds(pid_t pid)
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: measure_run [--idle SECONDS] [--log FILE] -- COMMAND [ARG...]\n", stderr);
+    std::fputs("usage: measure_run [--idle SECONDS] [--settle SECONDS] [--log FILE] -- COMMAND [ARG...]\n", stderr);
     std::exit(2);
 }
 
@@ -57,11 +58,12 @@ double process_cpu_seconds(pid_t pid)
 
 int main(int argc, char** argv)
 {
-    double idle_seconds = 0;
+    double idle_seconds = 0, settle_seconds = 1;
     const char* log_path = nullptr;
     int at = 1;
     for (; at < argc && std::strcmp(argv[at], "--") != 0; ++at) {
         if (std::strcmp(argv[at], "--idle") == 0 && at + 1 < argc) idle_seconds = std::atof(argv[++at]);
+        else if (std::strcmp(argv[at], "--settle") == 0 && at + 1 < argc) settle_seconds = std::atof(argv[++at]);
         else if (std::strcmp(argv[at], "--log") == 0 && at + 1 < argc) log_path = argv[++at];
         else usage();
     }
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
                 line.clear();
             }
         }
-        if (now == phase::warming && ms_since(start) >= first_frame_ms + 1000) {
+        if (now == phase::warming && ms_since(start) >= first_frame_ms + settle_seconds * 1000) {
             sample_cpu = process_cpu_seconds(child);
             sample_ms = ms_since(start);
             now = phase::sampling;
