@@ -1,6 +1,7 @@
 // The option table and its parser. Values are read with from_chars, so the locale never changes them.
 #include "app/command_line.hpp"
 
+#include "app/bot.hpp"
 #include "app/simulate.hpp"
 
 #include <algorithm>
@@ -108,6 +109,12 @@ std::string parse_name(std::string_view text)
     return std::string(text);
 }
 
+std::string parse_bot_name(std::string_view text)
+{
+    if (!parse_bot_strategy(text)) throw std::invalid_argument("is not a strategy (skilled, casual or idle)");
+    return std::string(text);
+}
+
 level parse_level(std::string_view text)
 {
     if (text == "info") return level::info;
@@ -154,7 +161,7 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.safe_area = parse_safe_area(v); }},
     {"--simulate", "SCENARIO", "play SCENARIO headless at a fixed dt (--fixed-dt, default 1/60) and print the result",
      [](command_line& o, std::string_view v) { o.simulate = parse_name(v); }},
-    {"--level", "L", "difficulty level of --simulate (default 1)",
+    {"--level", "L", "difficulty level of --simulate and --bot (default 1)",
      [](command_line& o, std::string_view v) { o.level = static_cast<int>(parse_integer(v, 0, 2)); }},
     {"--buy", "KEY[,KEY...]", "tree nodes that --simulate buys at the start, in order",
      [](command_line& o, std::string_view v) { o.buy = split_keys(std::string(v)); }},
@@ -168,6 +175,12 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.script = parse_file(v); }},
     {"--max-fps", "N", "draw at most N frames a second (default 300)",
      [](command_line& o, std::string_view v) { o.max_fps = static_cast<int>(parse_integer(v, 1, 1000)); }},
+    {"--bot", "STRATEGY", "play whole games headless as skilled, casual or idle and print a line per game and a summary",
+     [](command_line& o, std::string_view v) { o.bot = parse_bot_name(v); }},
+    {"--scenario", "NAME", "scenario --bot plays (default nowadays)",
+     [](command_line& o, std::string_view v) { o.scenario = parse_name(v); }},
+    {"--games", "K", "games --bot plays, seeds N, N+1, ... (default 1)",
+     [](command_line& o, std::string_view v) { o.games = static_cast<int>(parse_integer(v, 1, 100000)); }},
     {"--check-content", "", "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
      [](command_line& o, std::string_view) { o.check_content = true; }},
 };
@@ -258,7 +271,9 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
         } catch (const std::invalid_argument& error) {
             throw command_line_error(std::string(name) + ": " + quoted(*value) + " " + error.what());
         }
-        if (name == "--level" || name == "--buy" || name == "--seconds") options.simulation_only = std::string(name);
+        if (name == "--buy" || name == "--seconds" || (name == "--level" && options.simulation_only.empty()))
+            options.simulation_only = std::string(name);
+        if (name == "--scenario" || name == "--games") options.bot_only = std::string(name);
     }
     // A played-back session takes its seed and frame times from the recording.
     if (!options.replay.empty()) {
@@ -267,8 +282,12 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
             throw command_line_error("--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)");
     }
     // Options that would be ignored silently are refused: the run would not be what was asked for.
+    // --level counts for the bot too.
+    if (options.simulation_only == "--level" && options.bot) options.simulation_only.clear();
     if (!options.simulation_only.empty() && !options.simulate)
         throw command_line_error(options.simulation_only + " only counts with --simulate SCENARIO");
+    if (!options.bot_only.empty() && !options.bot)
+        throw command_line_error(options.bot_only + " only counts with --bot STRATEGY");
     if (options.headless && !options.screenshot.empty())
         throw command_line_error("--screenshot draws a picture and --headless draws nothing: leave out --headless "
                                  "(screenshots are drawn offscreen without a window)");

@@ -47,6 +47,11 @@ struct command_line {
     std::filesystem::path script;         // --script: app/script_runner.hpp
     int max_fps = 0;                      // --max-fps: 0 keeps the game's own cap
     std::string simulation_only;          // the last option given that only --simulate reads
+    // --bot STRATEGY: play whole games headless through the screens (app/bot.hpp).
+    std::optional<std::string> bot;
+    std::string scenario = "nowadays";
+    int games = 1;
+    std::string bot_only;                 // the last option given that only --bot reads
 };
 
 // what() is the one line that says what is wrong, e.g. "--frames: \"x\" is not a whole number from 1 to 1000000000".

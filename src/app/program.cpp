@@ -8,6 +8,7 @@
 #include "app/script_runner.hpp"
 #include "core/localization.hpp"
 #include "app/main.hpp"
+#include "app/bot.hpp"
 #include "app/replay.hpp"
 #include "app/simulate.hpp"
 #include "app/user_files.hpp"
@@ -273,6 +274,27 @@ int run_simulate(const endfall::command_line& options)
     }
 }
 
+// The bot: resources and the game's types as for the game, no data directory, no window, no waiting.
+int run_bot(const endfall::command_line& options)
+{
+    engine::log::set_threshold(engine::log::level::error);
+    if (!options.resources.empty()) engine::res::set_root(options.resources);
+    endfall::register_game_types();
+    endfall::bot_settings settings;
+    settings.strategy = *endfall::parse_bot_strategy(*options.bot);
+    settings.scenario = options.scenario;
+    settings.level = options.level;
+    settings.seed = options.seed.value_or(1);
+    settings.games = options.games;
+    if (options.fixed_dt) settings.dt = static_cast<float>(*options.fixed_dt);
+    try {
+        return endfall::run_bot(settings, stdout, stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "endfall: --bot stopped: %s\n", error.what());
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,6 +317,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.simulate) return run_simulate(options);
+    if (options.bot) return run_bot(options);
     if (options.check_content) {
         // Problems go to stdout as the report; the engine's own log lines (a bad sprite line) to stderr.
         engine::log::set_threshold(engine::log::level::error);

@@ -1,0 +1,123 @@
+// The bot plays the real screens: who wins and who loses at level 1, the stars at their bounds, and
+// the strategy names the command line takes.
+#include "app/bot.hpp"
+#include "app/command_line.hpp"
+#include "app/game_types.hpp"
+#include "engine/res/resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using endfall::bot_strategy;
+
+class bot_games : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* resources = std::getenv("ENDFALL_RESOURCES");
+        ASSERT_TRUE(resources) << "ENDFALL_RESOURCES names the real resources (ctest sets it)";
+        engine::res::set_root(resources);
+        endfall::register_game_types();
+    }
+
+    std::vector<endfall::bot_game_result> play(bot_strategy strategy, std::string scenario, int games, double max_days)
+    {
+        endfall::bot_settings s;
+        s.strategy = strategy;
+        s.scenario = std::move(scenario);
+        s.games = games;
+        s.max_days = max_days;
+        std::vector<endfall::bot_game_result> results;
+        EXPECT_EQ(endfall::run_bot(s, stdout, stderr, &results), 0);
+        return results;
+    }
+};
+
+// The balance's main lines: a skilled player wins before humanity escapes, a casual player wins
+// later than the skilled one, and a player who only watches never wins.
+TEST_F(bot_games, skilled_wins_cleanly_casual_later_idle_never)
+{
+    const auto skilled = play(bot_strategy::skilled, "nowadays", 2, 36500);
+    const auto casual = play(bot_strategy::casual, "nowadays", 2, 36500);
+    const auto idle = play(bot_strategy::idle, "nowadays", 1, 9000);
+    ASSERT_EQ(skilled.size(), 2u);
+    ASSERT_EQ(casual.size(), 2u);
+    ASSERT_EQ(idle.size(), 1u);
+    for (std::size_t i = 0; i < skilled.size(); ++i) {
+        SCOPED_TRACE("seed " + std::to_string(skilled[i].seed));
+        EXPECT_TRUE(skilled[i].won);
+        EXPECT_FALSE(skilled[i].humanity_escaped);
+        EXPECT_GE(skilled[i].days_stars, 2);
+        EXPECT_GT(skilled[i].nodes_bought, 0);
+        EXPECT_GT(skilled[i].points_gathered, 0);
+        EXPECT_TRUE(casual[i].won);
+        EXPECT_GT(casual[i].days, skilled[i].days);
+    }
+    EXPECT_FALSE(idle[0].won);
+    EXPECT_EQ(idle[0].nodes_bought, 0);
+    EXPECT_EQ(idle[0].points_gathered, 0);
+    EXPECT_GE(idle[0].days, 9000.0f) << "the idle game stood still instead of running its time out";
+}
+
+TEST_F(bot_games, an_unknown_scenario_is_refused)
+{
+    endfall::bot_settings s;
+    s.scenario = "atlantis";
+    EXPECT_EQ(endfall::run_bot(s, stdout, stderr), 1);
+}
+
+TEST(bot_stars, follow_the_bounds_of_each_scenario)
+{
+    struct row {
+        const char* scenario;
+        long long kill_speed;
+        float days;
+        bool escaped;
+        int kill_stars, days_stars;
+    };
+    const row rows[] = {
+        {"nowadays", 170000000, 3420, false, 3, 3},  // on the high kill bound and the low days bound
+        {"nowadays", 100000000, 3960, false, 1, 1},  // on the low kill bound and the high days bound
+        {"nowadays", 100000001, 3421, false, 2, 2},
+        {"mystic", 169999999, 3959, false, 2, 2},
+        {"past", 17000000, 2700, false, 3, 3},
+        {"past", 16000000, 3000, false, 2, 2},
+        {"future", 200000000, 3779, false, 2, 1},
+        {"future", 230000000, 100, true, 1, 0},      // humanity escaped first
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.scenario) + " " + std::to_string(r.kill_speed) + " " + std::to_string(r.days));
+        EXPECT_EQ(endfall::kill_speed_stars(r.scenario, r.kill_speed, r.escaped), r.kill_stars);
+        EXPECT_EQ(endfall::days_stars(r.scenario, r.days, r.escaped), r.days_stars);
+    }
+}
+
+TEST(bot_command_line, takes_the_three_strategies_and_refuses_others)
+{
+    for (const char* name : {"skilled", "casual", "idle"}) {
+        const std::string_view args[] = {"--bot", name, "--scenario", "past", "--games", "3", "--level", "2"};
+        const endfall::command_line options = endfall::parse_command_line(args);
+        ASSERT_TRUE(options.bot);
+        EXPECT_EQ(endfall::bot_strategy_name(*endfall::parse_bot_strategy(*options.bot)), std::string(name));
+        EXPECT_EQ(options.scenario, "past");
+        EXPECT_EQ(options.games, 3);
+        EXPECT_EQ(options.level, 2);
+    }
+    const std::string_view lazy[] = {"--bot", "lazy"};
+    EXPECT_THROW(endfall::parse_command_line(lazy), endfall::command_line_error);
+    const std::string_view none[] = {"--bot", "idle", "--games", "0"};
+    EXPECT_THROW(endfall::parse_command_line(none), endfall::command_line_error);
+    // What only the bot reads is refused without it; the simulation's own options without it too.
+    const std::string_view games_alone[] = {"--games", "3"};
+    EXPECT_THROW(endfall::parse_command_line(games_alone), endfall::command_line_error);
+    const std::string_view buy_with_bot[] = {"--bot", "idle", "--level", "1", "--buy", "T1B1_PANDEMIC"};
+    EXPECT_THROW(endfall::parse_command_line(buy_with_bot), endfall::command_line_error);
+}
+
+} // namespace
