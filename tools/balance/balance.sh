@@ -1,93 +1,74 @@
 #!/usr/bin/env bash
-# Balance table: runs `endfall --simulate` for fixed purchase orders of every scenario at levels 0,
-# 1 and 2 and writes docs/balance.md. --simulate buys everything at the start and gathers no
-# points, so this is the upper bound of a purchase order; the escape timer runs from the first second.
+# Balance table: the bot (`endfall --bot`) plays every scenario at levels 0, 1 and 2 with every
+# strategy over several seeds, and docs/balance.md gets the medians and ranges of what it reached.
 # usage: tools/balance/balance.sh [OUT.md]   (after scripts/build.sh release)
+# SEEDS (default 7) sets the games per row; idle rows play 3 (they only run their 100 years out).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=build/release/endfall
 out=${1:-docs/balance.md}
+seeds=${SEEDS:-7}
 [[ -x $game ]] || { echo "balance: build first (scripts/build.sh release)" >&2; exit 1; }
 # Written aside and moved into place at the end: a run that fails halfway keeps the last table.
 part="$out.part"
-trap 'rm -f "$part"' EXIT
+runs=$(mktemp -d)
+trap 'rm -rf "$part" "$runs"' EXIT
 
-# scenario|order name|keys
-orders=(
-  "nowadays|lone head|T1B1_PANDEMIC"
-  "nowadays|head and option|T1B1_PANDEMIC,T1B1_AIRBORNE"
-  "nowadays|full branch|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON"
-  "nowadays|full branch, distrust, fake news|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1R_DISTRUST,T1R_FAKE_NEWS"
-  "nowadays|two full branches|T1B1_PANDEMIC,T1B1_AIRBORNE,T1B1_HOLIDAY_SEASON,T1B4_RESTLESS_EARTH,T1B4_ASTEROID,T1B4_IMPACT_WINTER"
-  "mystic|lone head|T2B1_CURSE"
-  "mystic|head and option|T2B1_CURSE,T2B1_EVIL_EYE"
-  "mystic|full branch|T2B1_CURSE,T2B1_EVIL_EYE,T2B1_WITHERING"
-  "mystic|two full branches|T2B1_CURSE,T2B1_EVIL_EYE,T2B1_WITHERING,T2B3_DEMONS,T2B3_OPEN_GATES,T2B3_LEGIONS"
-  "future|lone head|T3B1_MACHINES"
-  "future|head and option|T3B1_MACHINES,T3B1_ROGUE_AI"
-  "future|full branch|T3B1_MACHINES,T3B1_ROGUE_AI,T3B1_DRONE_SWARMS"
-  "future|two full branches|T3B1_MACHINES,T3B1_ROGUE_AI,T3B1_DRONE_SWARMS,T3B2_BIOLAB,T3B2_GENE_DRIVE,T3B2_HUNGRY_WHEAT"
-  "past|lone head|T4B1_FAMINE"
-  "past|head and option|T4B1_FAMINE,T4B1_BLIGHT"
-  "past|full branch|T4B1_FAMINE,T4B1_BLIGHT,T4B1_BREAD_RIOTS"
-  "past|two full branches|T4B1_FAMINE,T4B1_BLIGHT,T4B1_BREAD_RIOTS,T4B2_PLAGUE,T4B2_SHIP_RATS,T4B2_BLACK_DEATH"
-)
+scenarios=(nowadays mystic future past)
+strategies=(skilled casual idle)
+jobs=()
+for s in "${scenarios[@]}"; do
+  for level in 0 1 2; do
+    for strategy in "${strategies[@]}"; do
+      games=$seeds; [[ $strategy == idle ]] && games=3
+      jobs+=("$s $level $strategy $games")
+    done
+  done
+done
+# Four games at a time; each row's games go to a file of their own.
+printf '%s\n' "${jobs[@]}" | xargs -P 4 -L 1 bash -c \
+  '"$0" --bot "$3" --scenario "$1" --level "$2" --seed 1 --games "$4" >"'"$runs"'/$1-$2-$3" 2>&1 || { cat "'"$runs"'/$1-$2-$3" >&2; exit 255; }' "$game"
 
-# Star bounds of a won game: kill speed low and high (people per second), days low and high.
-bounds() {
-  case $1 in
-    nowadays|mystic) echo "100000000 170000000 3420 3960" ;;
-    future) echo "180000000 230000000 3240 3779" ;;
-    past) echo "12000000 17000000 2700 3060" ;;
-  esac
+# One row from a run's game lines: games, wins, clean wins, then median [min–max] of days,
+# kill-speed stars, days stars, nodes, points; and the summary's speed.
+row() {
+  awk '
+    function sorted(a, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
+    function cell(a, n,   m) { if (n == 0) return "—"; sorted(a, n); m = a[int((n + 1) / 2)]; return (a[1] == a[n]) ? m : m " [" a[1] "–" a[n] "]" }
+    / seed [0-9]+: / {
+      n++
+      won = ($0 ~ /: won/); clean = ($0 ~ /: won,/)
+      wins += won; cleans += clean
+      match($0, /, [0-9]+ days/); d = substr($0, RSTART + 2, RLENGTH - 7) + 0
+      match($0, /kill-speed stars [0-9]/); k = substr($0, RSTART + RLENGTH - 1, 1) + 0
+      match($0, /days stars [0-9]/); ds = substr($0, RSTART + RLENGTH - 1, 1) + 0
+      match($0, /[0-9]+ nodes/); nodes[n] = substr($0, RSTART, RLENGTH - 6) + 0
+      match($0, /[0-9]+ points/); pts[n] = substr($0, RSTART, RLENGTH - 7) + 0
+      if (won) { w++; days[w] = d; ks[w] = k; dst[w] = ds }
+    }
+    /x real time/ { match($0, /\([0-9]+x/); speed = substr($0, RSTART + 1, RLENGTH - 2) }
+    END { printf "%d of %d | %d | %s | %s | %s | %s | %s | %sx", wins, n, cleans, cell(days, w), cell(ks, w), cell(dst, w), cell(nodes, n), cell(pts, n), speed }
+  ' "$1"
 }
 
 {
   echo "# Balance"
   echo
-  echo "Made by \`tools/balance/balance.sh\` from \`endfall --simulate\` (seed 1, dt 1/60 s, at most 600 s"
-  echo "of game time). The simulation buys every node of an order at the first second and gathers no"
-  echo "points, so a real player, who buys one node at a time, is slower than these rows. A bot that"
-  echo "plays the real screens comes later."
+  echo "Made by \`tools/balance/balance.sh\` from \`endfall --bot\` (docs/bot.md): the bot plays the"
+  echo "real screens with a player's touches, seeds 1 to $seeds per row (idle: 1 to 3), frames of 0.05 s."
+  echo "A game not won within 100 game years (36 500 days) is lost. \"clean\" counts the games won"
+  echo "before humanity escaped; a game won after the escape gets 1 + 0 stars. Days and stars are of"
+  echo "the games won; each cell is the median, with the range in brackets when the games differ."
+  echo "The last column is the bot's speed against real time (the frames' time on a screen over the"
+  echo "wall time, four rows at a time on a shared machine)."
   echo
-  echo "Humanity escapes 120 s (nowadays, mystic) or 114 s (future, past) of game time after the"
-  echo "killing starts. Stars as the victory gives them: kill speed against the scenario's bounds,"
-  echo "days against its days bounds; a game won after the escape gets 1 and 0."
-  echo
-  echo "With these numbers, at level 1 in every scenario a lone branch head loses to the escape and"
-  echo "a whole branch (head, option, last node) wins cleanly; \`tests/content/balance_test.cpp\` holds it."
-  echo
-  echo "| scenario | purchases | nodes bought, in order |"
-  echo "|---|---|---|"
-  for row in "${orders[@]}"; do
-    IFS='|' read -r scenario name keys <<<"$row"
-    echo "| $scenario | $name | ${keys//,/, } |"
-  done
-  echo
-  echo "| scenario | level | purchases | points | result | days | kill speed (people/s) | stars (speed + days) |"
-  echo "|---|---|---|---|---|---|---|---|"
-  for row in "${orders[@]}"; do
-    IFS='|' read -r scenario name keys <<<"$row"
-    read -r klow khigh dlow dhigh <<<"$(bounds "$scenario")"
+  echo "| scenario | level | strategy | won | clean | days | kill-speed stars | days stars | nodes | points | speed |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  for s in "${scenarios[@]}"; do
     for level in 0 1 2; do
-      text=$("$game" --simulate "$scenario" --level "$level" --buy "$keys" --seed 1 --seconds 600)
-      points=$(sed -n 's/^points spent \([0-9]*\)$/\1/p' <<<"$text")
-      speed=$(awk '$NF=="start" {print $(NF-2)}' <<<"$text")
-      result=$(grep '^result:' <<<"$text")
-      if [[ $result == *"win after"* ]]; then
-        days=$(sed -n 's/^result: win after \([0-9.]*\) days.*/\1/p' <<<"$result")
-        if [[ $result == *"humanity escaped first"* ]]; then
-          verdict="lost: won only after the escape"; stars="1 + 0"
-        else
-          verdict="**won**"
-          ks=2; (( speed <= klow )) && ks=1; (( speed >= khigh )) && ks=3
-          d=${days%.*}; ds=2; (( d <= dlow )) && ds=3; (( d >= dhigh )) && ds=1
-          stars="$ks + $ds"
-        fi
-      else
-        days="—"; verdict="lost: humanity escaped"; stars="—"
-      fi
-      echo "| $scenario | $level | $name | $points | $verdict | $days | $speed | $stars |"
+      for strategy in "${strategies[@]}"; do
+        echo "| $s | $level | $strategy | $(row "$runs/$s-$level-$strategy") |"
+      done
     done
   done
 } >"$part"
