@@ -39,8 +39,9 @@ protected:
     }
 };
 
-// The balance's main lines: a skilled player wins before humanity escapes, a casual player wins
-// later than the skilled one, and a player who only watches never wins.
+// The balance's main lines at level 1: a skilled player wins before humanity escapes with nearly
+// every star, a casual player wins later than the skilled one, and a player who only watches never
+// wins. A change to the catalogue or the trees that breaks one of them fails here.
 TEST_F(bot_games, skilled_wins_cleanly_casual_later_idle_never)
 {
     const auto skilled = play(bot_strategy::skilled, "nowadays", 2, 36500);
@@ -53,7 +54,7 @@ TEST_F(bot_games, skilled_wins_cleanly_casual_later_idle_never)
         SCOPED_TRACE("seed " + std::to_string(skilled[i].seed));
         EXPECT_TRUE(skilled[i].won);
         EXPECT_FALSE(skilled[i].humanity_escaped);
-        EXPECT_GE(skilled[i].days_stars, 2);
+        EXPECT_GE(skilled[i].kill_speed_stars + skilled[i].days_stars, 5);
         EXPECT_GT(skilled[i].nodes_bought, 0);
         EXPECT_GT(skilled[i].points_gathered, 0);
         EXPECT_TRUE(casual[i].won);
