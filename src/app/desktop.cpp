@@ -5,7 +5,9 @@
 #include "engine/device/log.hpp"
 #include "engine/host/host.hpp"
 #include "engine/input/input.hpp"
+#include "tutorial/tutorial_message_ui.hpp"
 #include "ui/base_ui.hpp"
+#include "ui/click_filter_ui.hpp"
 #include "ui/menus/start_ui.hpp"
 #include "ui/menus/warning_ui.hpp"
 #include "ui/menus/window_controls.hpp"
@@ -35,6 +37,8 @@ void endfall_application::on_escape()
     for (auto it = base_ui::tickable_uis.rbegin(); it != base_ui::tickable_uis.rend(); ++it) {
         base_ui* window = *it;
         if (!window->is_visible() || window->m_destroy_requested) continue;
+        // The tutorial's guide and messages do not hold back the game menu.
+        if (dynamic_cast<click_filter_ui*>(window) || dynamic_cast<tutorial_message_ui*>(window)) continue;
         if (dynamic_cast<tree_screen*>(window) || dynamic_cast<planet_screen*>(window)) break;
         if (auto* closable = dynamic_cast<escape_closable*>(window)) {
             closable->close_by_escape();

@@ -17,6 +17,7 @@
 #include "model/scenario.hpp"
 #include "services/analytics.hpp"
 #include "sound/sounds.hpp"
+#include "tutorial/tutorial_helper.hpp"
 #include "app/application.hpp"
 #include "ui/click_filter_ui.hpp"
 #include "ui/menus/dialogs.hpp"
@@ -82,6 +83,23 @@ endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(share
         engine::log::warning(std::string("no desktop settings: ") + error.what());
     }
     apply_frame_rate();
+    // The first game is the tutorial's while the progress still owes it.
+    if (m_state.tutorial) {
+        if (tutorial_helper* tutorial = find_tutorial()) tutorial->activate(*this);
+    }
+}
+
+tutorial_helper* endfall_application::find_tutorial()
+{
+    engine::scene::world* world = engine::scene::world::current();
+    return world ? world->find_component<tutorial_helper>(true) : nullptr;
+}
+
+void endfall_application::replay_tutorial()
+{
+    m_state.tutorial = true;
+    save_state();
+    if (tutorial_helper* tutorial = find_tutorial()) tutorial->activate(*this, m_game != nullptr);
 }
 
 endfall_application::~endfall_application()

@@ -37,6 +37,7 @@ class settings_ui;
 class new_game_warning_ui;
 class new_game_intro_ui;
 class quit_warning_ui;
+class tutorial_helper;
 
 namespace serialize {
 struct tree_node;
@@ -166,6 +167,10 @@ public:
     // The tutorial driver says whether it is running; while it runs with the tutorial still owed,
     // nothing is saved.
     void set_tutorial_active(bool active) { m_tutorial_active = active; }
+    // The settings' "Replay tutorial": the tutorial is owed again and runs in the next new game.
+    void replay_tutorial();
+    // The scene's tutorial driver, or none.
+    static tutorial_helper* find_tutorial();
     bool tutorial_running() const { return m_state.tutorial && m_tutorial_active; }
 
     // ---- state

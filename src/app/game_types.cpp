@@ -7,10 +7,11 @@
 #include "core/localized_text_helper.hpp"
 #include "engine/gfx/scene_components.hpp"
 #include "engine/ui/components.hpp"
+#include "screens/planet/planet_screens.hpp"
 #include "screens/tree/tree_screen_maker.hpp"
 #include "sound/ui_sound_helper.hpp"
+#include "tutorial/tutorial_helper.hpp"
 #include "ui/results/results_components.hpp"
-#include "screens/planet/planet_screens.hpp"
 #include "ui/ui_components.hpp"
 
 namespace endfall {
@@ -26,6 +27,7 @@ void register_game_types(engine::scene::component_registry& types)
     register_sound_components(types);
     register_game_config(types);
     register_results_components(types);
+    register_tutorial_components(types);
 }
 
 void register_game_screens()

@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/screen.hpp"
+#include "tutorial/hand.hpp"
 
 #include <SDL.h>
 
@@ -46,6 +47,9 @@ constexpr verb_shape s_verbs[] = {
     {"wait", 1, 1, "wait SECONDS"},
     {"wait-for", 1, 2, "wait-for PATH [SECONDS]"},
     {"expect", 1, 1, "expect PATH"},
+    {"expect-not", 1, 1, "expect-not PATH"},
+    {"tap-hand", 0, 1, "tap-hand [SECONDS]"},
+    {"tap-hand-until", 1, 2, "tap-hand-until PATH [SECONDS]"},
     {"expect-text", 2, 1000, "expect-text PATH TEXT"},
     {"screenshot", 1, 1, "screenshot FILE.png"},
     {"quit", 0, 0, "quit"},
@@ -129,9 +133,10 @@ script parse_script(std::string_view text, const std::filesystem::path& file)
             throw script_error(where + "\"" + std::string(line) + "\" is not " + std::string(shape->usage));
         float number_value = 0;
         const bool numbers = step.verb == "tap-at" || step.verb == "drag" || step.verb == "wait" ||
-                             step.verb == "tap-marker";
+                             step.verb == "tap-marker" || step.verb == "tap-hand";
+        const bool timed = step.verb == "wait-for" || step.verb == "tap-hand-until";
         for (std::size_t i = 0; i < step.args.size(); ++i)
-            if ((numbers || (step.verb == "wait-for" && i == 1)) &&
+            if ((numbers || (timed && i == 1)) &&
                 (!read_number(step.args[i], number_value) || number_value < 0))
                 throw script_error(where + "\"" + step.args[i] + "\" is not a number of 0 or more (" +
                                    std::string(shape->usage) + ")");
@@ -346,6 +351,44 @@ bool script_runner::run_step(const script_step& step, float dt)
             char waited[32];
             std::snprintf(waited, sizeof waited, " after %g s", timeout);
             fail(step, step.args[0] + " " + why + (verb == "expect" ? "" : waited));
+            return false;
+        }
+        m_elapsed += dt;
+        return false;
+    }
+    if (verb == "expect-not") {
+        object* target = find_ui_object(w, step.args[0]);
+        if (target && why_not_tappable(w, *target).empty()) {
+            fail(step, step.args[0] + " could be tapped");
+            return false;
+        }
+        return true;
+    }
+    // The tutorial's hand points at what a player must touch next: these taps go where it points.
+    if (verb == "tap-hand" || verb == "tap-hand-until") {
+        const bool until = verb == "tap-hand-until";
+        if (until) {
+            object* target = find_ui_object(w, step.args[0]);
+            if (m_phase == 0 && target && why_not_tappable(w, *target).empty()) return true;
+        }
+        if (m_phase > 0) {
+            if (++m_phase <= settle_frames) return false;
+            if (!until) return true;
+            m_phase = 0;
+        }
+        const std::optional<glm::vec2> at = hand::instance ? hand::instance->pointing_at() : std::nullopt;
+        if (at) {
+            m_input.down(*at);
+            m_input.up(*at);
+            m_phase = 1;
+            return false;
+        }
+        const std::size_t time_arg = until ? 1 : 0;
+        const float timeout = step.args.size() > time_arg ? number(time_arg) : default_timeout;
+        if (m_elapsed >= timeout) {
+            char waited[48];
+            std::snprintf(waited, sizeof waited, " after %g s", timeout);
+            fail(step, (until ? step.args[0] + " never came, and the hand points at nothing" : std::string("the hand points at nothing")) + waited);
             return false;
         }
         m_elapsed += dt;

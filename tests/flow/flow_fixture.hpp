@@ -55,6 +55,10 @@ protected:
         m_host = std::make_unique<engine::host::game_host>(settings);
         endfall::register_game_types(engine::scene::registry());
         engine::scene::load_scene(m_host->world());
+        // These tests play as a player who has had the tutorial (tests/tutorial plays it).
+        if (!m_with_tutorial) {
+            if (engine::scene::object* tutorial = m_host->world().find("Tutorial")) tutorial->destroy();
+        }
         m_app = std::make_unique<endfall::endfall_application>(nullptr);
         m_app->start();
         frames(1);
@@ -134,6 +138,7 @@ protected:
     }
 
     std::filesystem::path m_data = std::filesystem::path(testing::TempDir()) / "endfall_flow_test";
+    bool m_with_tutorial = false;
     std::unique_ptr<engine::host::game_host> m_host;
     std::unique_ptr<endfall::endfall_application> m_app;
 };

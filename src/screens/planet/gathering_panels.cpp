@@ -126,6 +126,8 @@ void gathering_ui::tick_date()
 
 void gathering_ui::tick_news(float dt)
 {
+    if (!m_timed_news)
+        return;
     // The counter grows by the screen's scaled step times the factor drawn at the last firing, so
     // the time between news items is the level's threshold over a factor in [0.5, 1.5].
     m_news_time_counter += dt * m_random_time_step;

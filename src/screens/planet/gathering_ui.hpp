@@ -118,6 +118,8 @@ public:
     const point* first_live_point() const { return m_points.empty() ? nullptr : &m_points.front(); }
     // Called whenever a marker is gathered.
     std::function<void()> m_on_click_on_point;
+    // Off while the tutorial guides the first game: no news window interrupts its steps.
+    bool m_timed_news = true;
     // The tutorial's slow mode: planet and camera stand still and the screen's time crawls.
     void set_slow_mode(bool on);
 

@@ -2,6 +2,7 @@
 #include "ui/menus/settings_ui.hpp"
 
 #include "app/endfall_application.hpp"
+#include "engine/ui/button.hpp"
 #include "sound/sounds.hpp"
 #include "ui/widget_behaviours.hpp"
 
@@ -59,6 +60,16 @@ settings_ui::settings_ui(endfall_application& app) : base_ui("settings"), m_app(
     }
     on_backdrop_release(*this, [this] { destroy(); });
     on_click(*this, "Window/Header/Close", [this] { destroy(); });
+    // Owed once more, the tutorial runs in the next new game; the button stays pressed until then.
+    if (engine::scene::object* replay = m_ui->find_path("Window/ReplayTutorial")) {
+        if (auto* button = replay->get_component<engine::ui::button>()) {
+            button->interactable = !app.m_state.tutorial;
+            on_click(*this, "Window/ReplayTutorial", [this, button] {
+                m_app.replay_tutorial();
+                button->interactable = false;
+            });
+        }
+    }
     find_child("Window/DevMode").set_active(app.debug());
     on_click(*this, "Window/Language", [this] {
         m_language = show_window<language_ui>([this](localization::language_name name) { m_app.set_language(name); });
