@@ -32,6 +32,8 @@ protected:
         endfall::register_game_types(engine::scene::registry());
         endfall::register_game_screens();
         engine::scene::load_scene(m_host->world());
+        // The tree is played here as after the tutorial (tests/scripts plays the tutorial).
+        if (engine::scene::object* tutorial = m_host->world().find("Tutorial")) tutorial->destroy();
         m_app = std::make_unique<endfall::endfall_application>(nullptr);
         m_app->start();
         frames(1);
@@ -68,6 +70,8 @@ protected:
         press("start/New");
         frames(1);
         press("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays");
+        frames(1);
+        press("selected_scenario/Window/Play");
         frames(70);
         press("new_game_intro/Adaptive/Continue");
         frames(1);
