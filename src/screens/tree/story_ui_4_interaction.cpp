@@ -71,8 +71,8 @@ application_data* story_ui_4::progress() const { return m_application ? &m_appli
 
 bool story_ui_4::tutorial_running() const
 {
-    const application_data* p = progress();
-    return p && p->tutorial;
+    // The progress owes the tutorial from a fresh install on; it runs only once its driver says so.
+    return m_application && m_application->tutorial_running();
 }
 
 void story_ui_4::show(bool recreate)
