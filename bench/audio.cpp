@@ -70,7 +70,8 @@ void record_event(benchmark::State& state)
     endfall::service_settings settings;
     settings.data_directory = data.path();
     endfall::service_events::open(settings);
-    for (auto _ : state) endfall::service_events::record("analytics", "achievement_reached", {{"id", std::string("achievement_flood")}});
+    for (auto _ : state)
+        endfall::service_events::record("analytics", "achievement_reached", {{"id", std::string("achievement_flood")}});
     endfall::service_events::close();
 }
 BENCHMARK(record_event);

@@ -15,7 +15,8 @@ namespace {
 
 using namespace engine::gfx;
 
-constexpr double bytes_per_quad = 4 * sizeof(glm::vec3) + 4 * sizeof(glm::vec2) + 4 * sizeof(color32) + 6 * sizeof(std::uint32_t);
+constexpr double bytes_per_quad =
+    4 * sizeof(glm::vec3) + 4 * sizeof(glm::vec2) + 4 * sizeof(color32) + 6 * sizeof(std::uint32_t);
 
 std::shared_ptr<texture> quad_texture()
 {

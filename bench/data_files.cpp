@@ -47,13 +47,17 @@ struct save_like {
 const data::record<save_like>& save_like::binding()
 {
     static const data::record<save_like> r(
-        "game_data", data::element("m_scenario_name", &save_like::m_scenario_name), data::element("m_days", &save_like::m_days),
-        data::element("m_day", &save_like::m_day), data::element("m_month", &save_like::m_month),
-        data::element("m_year", &save_like::m_year), data::element("m_population", &save_like::m_population),
-        data::element("m_initial_population", &save_like::m_initial_population), data::element("m_time", &save_like::m_time),
-        data::element("m_escape_time", &save_like::m_escape_time), data::element("m_dead_speed", &save_like::m_dead_speed),
-        data::element("m_num_points", &save_like::m_num_points), data::element("m_dialog_showen", &save_like::m_dialog_showen),
-        data::element("m_disasters", &save_like::m_disasters), data::element("m_activated_nodes", &save_like::m_activated_nodes),
+        "game_data", data::element("m_scenario_name", &save_like::m_scenario_name),
+        data::element("m_days", &save_like::m_days), data::element("m_day", &save_like::m_day),
+        data::element("m_month", &save_like::m_month), data::element("m_year", &save_like::m_year),
+        data::element("m_population", &save_like::m_population),
+        data::element("m_initial_population", &save_like::m_initial_population),
+        data::element("m_time", &save_like::m_time), data::element("m_escape_time", &save_like::m_escape_time),
+        data::element("m_dead_speed", &save_like::m_dead_speed),
+        data::element("m_num_points", &save_like::m_num_points),
+        data::element("m_dialog_showen", &save_like::m_dialog_showen),
+        data::element("m_disasters", &save_like::m_disasters),
+        data::element("m_activated_nodes", &save_like::m_activated_nodes),
         data::element("m_unlocked_nodes", &save_like::m_unlocked_nodes),
         data::element("m_disabled_nodes", &save_like::m_disabled_nodes));
     return r;
@@ -62,7 +66,8 @@ const data::record<save_like>& save_like::binding()
 save_like make_save()
 {
     save_like s;
-    for (int i = 0; i < 40; ++i) s.m_disasters.push_back({"DISASTER_T1B" + std::to_string(i % 6) + "_" + std::to_string(i), 0.37f * i});
+    for (int i = 0; i < 40; ++i)
+        s.m_disasters.push_back({"DISASTER_T1B" + std::to_string(i % 6) + "_" + std::to_string(i), 0.37f * i});
     for (int i = 0; i < 200; ++i) {
         const std::string key = "NODE_T1B" + std::to_string(i % 6) + "_LEVEL_" + std::to_string(i);
         (i % 3 == 0 ? s.m_activated_nodes : i % 3 == 1 ? s.m_unlocked_nodes : s.m_disabled_nodes).push_back(key);
@@ -83,11 +88,12 @@ struct tree_like {
 
 const data::record<tree_like>& tree_like::binding()
 {
-    static const data::record<tree_like> r(
-        "node", data::element("m_children", "node", &tree_like::m_children),
-        data::attribute("m_position", "position", &tree_like::m_position),
-        data::attribute("m_loc_desc", "loc_desc", &tree_like::m_loc_desc), data::attribute("m_allowed", "allowed", &tree_like::m_allowed),
-        data::attribute("m_kill_speed", "kill_speed", &tree_like::m_kill_speed), data::attribute("m_price", "price", &tree_like::m_price));
+    static const data::record<tree_like> r("node", data::element("m_children", "node", &tree_like::m_children),
+                                           data::attribute("m_position", "position", &tree_like::m_position),
+                                           data::attribute("m_loc_desc", "loc_desc", &tree_like::m_loc_desc),
+                                           data::attribute("m_allowed", "allowed", &tree_like::m_allowed),
+                                           data::attribute("m_kill_speed", "kill_speed", &tree_like::m_kill_speed),
+                                           data::attribute("m_price", "price", &tree_like::m_price));
     return r;
 }
 
@@ -135,8 +141,14 @@ void read_xml(benchmark::State& state, const T& record)
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
 }
 
-void save_to_xml(benchmark::State& state) { write_xml(state, make_save()); }
-void save_from_xml(benchmark::State& state) { read_xml(state, make_save()); }
+void save_to_xml(benchmark::State& state)
+{
+    write_xml(state, make_save());
+}
+void save_from_xml(benchmark::State& state)
+{
+    read_xml(state, make_save());
+}
 
 void save_to_json(benchmark::State& state)
 {

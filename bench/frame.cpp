@@ -50,5 +50,10 @@ void planet_frame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(planet_frame)->Args({540, 960, 0})->Args({540, 960, 1000})->Args({1080, 1920, 0})->Args({1080, 1920, 1000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(planet_frame)
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1000})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -21,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 using namespace engine;
@@ -53,7 +52,8 @@ void planet_screen_frame(benchmark::State& state)
     game->add_disaster("bench", 0.01f);
     std::unique_ptr<endfall::gathering_ui> screen;
     if (with_screen) {
-        screen = std::make_unique<endfall::gathering_ui>(*game, endfall::gathering_ui::actions{}, endfall::adjustment{});
+        screen =
+            std::make_unique<endfall::gathering_ui>(*game, endfall::gathering_ui::actions{}, endfall::adjustment{});
         screen->show(false);
         screen->set_camera_rotating(false);
         screen->m_time = -1e9f;
@@ -64,7 +64,8 @@ void planet_screen_frame(benchmark::State& state)
         world.find("Sun")->set_position(up.origin + up.direction * 150.0f);
         scene::object& planet = *world.find("Planet");
         for (int i = 0; i < 30; ++i) {
-            const glm::vec2 at(0.3f + 0.4f * static_cast<float>(i % 6) / 5, 0.4f + 0.2f * static_cast<float>(i / 6) / 4);
+            const glm::vec2 at(0.3f + 0.4f * static_cast<float>(i % 6) / 5,
+                               0.4f + 0.2f * static_cast<float>(i / 6) / 4);
             const auto hit = gfx::raycast_sphere(planet.position(), 1, camera.viewport_point_to_ray(at), 100);
             endfall::gathering_ui::point p;
             p.m_local_position = hit ? planet.inverse_transform_point(hit->point) : glm::vec3(0, 0, -1);

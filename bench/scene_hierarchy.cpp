@@ -21,13 +21,15 @@ struct ticker : behaviour {
 };
 
 // Names without the string concatenation GCC 12 warns about in release builds.
-std::string numbered(const char* stem, int n) {
+std::string numbered(const char* stem, int n)
+{
     std::string name(stem);
     name.append(std::to_string(n));
     return name;
 }
 
-void register_once() {
+void register_once()
+{
     static bool s_done = false;
     if (s_done) return;
     s_done = true;
@@ -36,7 +38,8 @@ void register_once() {
 }
 
 // A window: 10 panels of 19 children, each child with a rect, an image or a text.
-object& build_window(world& w, object* parent) {
+object& build_window(world& w, object* parent)
+{
     object& root = w.create("window", parent);
     root.add_component<engine::ui::rect_transform>();
     for (int p = 0; p < 10; ++p) {
@@ -47,15 +50,18 @@ object& build_window(world& w, object* parent) {
         for (int c = 0; c < 19; ++c) {
             object& child = w.create(numbered("Item", c), &panel);
             child.add_component<engine::ui::rect_transform>();
-            if (c % 2) child.add_component<engine::ui::text>().value = "Kill speed";
-            else child.add_component<engine::ui::image>();
+            if (c % 2)
+                child.add_component<engine::ui::text>().value = "Kill speed";
+            else
+                child.add_component<engine::ui::image>();
             if (c == 18) t.target = child;
         }
     }
     return root;
 }
 
-void copy_window(benchmark::State& state) {
+void copy_window(benchmark::State& state)
+{
     register_once();
     world w;
     object& ui = w.create("Canvas");
@@ -72,7 +78,8 @@ void copy_window(benchmark::State& state) {
 }
 BENCHMARK(copy_window);
 
-void find_by_path(benchmark::State& state) {
+void find_by_path(benchmark::State& state)
+{
     register_once();
     world w;
     object& ui = w.create("Canvas");
@@ -85,7 +92,8 @@ void find_by_path(benchmark::State& state) {
 }
 BENCHMARK(find_by_path);
 
-void update_pass(benchmark::State& state) {
+void update_pass(benchmark::State& state)
+{
     register_once();
     world w;
     for (int i = 0; i < 1000; ++i) w.create(numbered("o", i)).add_component<ticker>();
@@ -99,11 +107,13 @@ void update_pass(benchmark::State& state) {
 }
 BENCHMARK(update_pass);
 
-routine forever() {
+routine forever()
+{
     for (;;) co_await next_frame{};
 }
 
-void routines_pass(benchmark::State& state) {
+void routines_pass(benchmark::State& state)
+{
     world w;
     for (int i = 0; i < 200; ++i) w.create("r").start_routine(forever());
     for (auto _ : state) {
@@ -115,7 +125,8 @@ void routines_pass(benchmark::State& state) {
 }
 BENCHMARK(routines_pass);
 
-void read_scene_file(benchmark::State& state) {
+void read_scene_file(benchmark::State& state)
+{
     register_once();
     std::size_t objects = 0;
     for (auto _ : state) {

@@ -56,7 +56,9 @@ struct tree_scene {
         camera.set_position({0, 0, -10});
         main_camera = &camera.add_component<engine::gfx::camera_component>();
         auto& sprites = world->create("game_config").add_component<endfall::game_config>();
-        const auto sprite = [](const char* name) { return engine::gfx::load_sprite(std::string("sprites/game_config/") + name); };
+        const auto sprite = [](const char* name) {
+            return engine::gfx::load_sprite(std::string("sprites/game_config/") + name);
+        };
         sprites.option_1 = sprite("option_1");
         sprites.option_2 = sprite("option_2");
         sprites.option_3 = sprite("option_3");
@@ -67,7 +69,8 @@ struct tree_scene {
         sprites.square = sprite("square");
         engine::scene::object& ui = world->create("UI");
         ui.add_component<engine::ui::canvas>();
-        for (const char* name : {"ui/story", "ui/kill_speed"}) engine::scene::load_template(*world, name, &ui).set_active(false);
+        for (const char* name : {"ui/story", "ui/kill_speed"})
+            engine::scene::load_template(*world, name, &ui).set_active(false);
 
         const endfall::scenarios catalogue = endfall::scenarios::load();
         auto data = endfall::game::new_game_data(*catalogue.get_scenario("nowadays"), 1);
@@ -124,8 +127,14 @@ void draw_frames(benchmark::State& state, bool gl)
     state.counters["draws"] = static_cast<double>(r.stats().draws) / frames;
 }
 
-void tree_draw_null(benchmark::State& state) { draw_frames(state, false); }
-void tree_draw_gl(benchmark::State& state) { draw_frames(state, true); }
+void tree_draw_null(benchmark::State& state)
+{
+    draw_frames(state, false);
+}
+void tree_draw_gl(benchmark::State& state)
+{
+    draw_frames(state, true);
+}
 
 void tree_tick(benchmark::State& state)
 {

@@ -55,8 +55,7 @@ struct window_scene {
         r.anchor_max = amax;
         r.anchored_position = pos;
         r.size_delta = size;
-        if (with_image)
-            o.add_component<ui::image>();
+        if (with_image) o.add_component<ui::image>();
         return o;
     }
 };
@@ -114,7 +113,8 @@ void glyph_quads_100_lines(benchmark::State& state)
     t.font_size = 16;
     std::string text;
     for (int line = 0; line < 100; ++line)
-        text += (line % 2 ? "Землетрясение уносит " : "An earthquake takes ") + std::to_string(line * 12345) + " lives\n";
+        text +=
+            (line % 2 ? "Землетрясение уносит " : "An earthquake takes ") + std::to_string(line * 12345) + " lives\n";
     ui::draw_list list;
     std::size_t quads = 0;
     for (auto _ : state) {
@@ -123,7 +123,8 @@ void glyph_quads_100_lines(benchmark::State& state)
         ui::draw_ui(w, list);
         quads += list.quad_count();
     }
-    state.counters["glyph_quads_per_second"] = benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kIsRate);
+    state.counters["glyph_quads_per_second"] =
+        benchmark::Counter(static_cast<double>(quads), benchmark::Counter::kIsRate);
 }
 BENCHMARK(glyph_quads_100_lines);
 

@@ -62,10 +62,14 @@ int main(int argc, char** argv)
     const char* log_path = nullptr;
     int at = 1;
     for (; at < argc && std::strcmp(argv[at], "--") != 0; ++at) {
-        if (std::strcmp(argv[at], "--idle") == 0 && at + 1 < argc) idle_seconds = std::atof(argv[++at]);
-        else if (std::strcmp(argv[at], "--settle") == 0 && at + 1 < argc) settle_seconds = std::atof(argv[++at]);
-        else if (std::strcmp(argv[at], "--log") == 0 && at + 1 < argc) log_path = argv[++at];
-        else usage();
+        if (std::strcmp(argv[at], "--idle") == 0 && at + 1 < argc)
+            idle_seconds = std::atof(argv[++at]);
+        else if (std::strcmp(argv[at], "--settle") == 0 && at + 1 < argc)
+            settle_seconds = std::atof(argv[++at]);
+        else if (std::strcmp(argv[at], "--log") == 0 && at + 1 < argc)
+            log_path = argv[++at];
+        else
+            usage();
     }
     if (at + 1 >= argc) usage();
     char** command = argv + at + 1;
@@ -123,14 +127,14 @@ int main(int argc, char** argv)
         }
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     wait4(child, &status, 0, &usage);
     const double wall_ms = ms_since(start);
     if (log) std::fclose(log);
     const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("first_frame_ms=%.1f wall_ms=%.1f cpu_s=%.3f peak_rss_mb=%.1f idle_cores=%.3f exit=%d\n", first_frame_ms,
-                wall_ms, cpu, double(usage.ru_maxrss) / 1024, idle_cores,
+    std::printf("first_frame_ms=%.1f wall_ms=%.1f cpu_s=%.3f peak_rss_mb=%.1f idle_cores=%.3f exit=%d\n",
+                first_frame_ms, wall_ms, cpu, double(usage.ru_maxrss) / 1024, idle_cores,
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     return 0;
 }

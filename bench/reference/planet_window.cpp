@@ -95,7 +95,8 @@ GLuint load_texture(const std::string& path)
         std::exit(1);
     }
     std::vector<unsigned char> pixels(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * w * 4], &bytes[16 + size_t(h - 1 - y) * w * 4], size_t(w) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[size_t(y) * w * 4], &bytes[16 + size_t(h - 1 - y) * w * 4], size_t(w) * 4);
     GLuint id = 0;
     gl.glGenTextures(1, &id);
     gl.glBindTexture(GL_TEXTURE_2D, id);
@@ -154,7 +155,10 @@ sphere make_sphere(int segments, int rings)
     return made;
 }
 
-void set_vector(GLuint p, const char* name, const glm::vec4& v) { gl.glUniform4fv(gl.glGetUniformLocation(p, name), 1, glm::value_ptr(v)); }
+void set_vector(GLuint p, const char* name, const glm::vec4& v)
+{
+    gl.glUniform4fv(gl.glGetUniformLocation(p, name), 1, glm::value_ptr(v));
+}
 void set_matrix(GLuint p, const char* name, const glm::mat4& m)
 {
     gl.glUniformMatrix4fv(gl.glGetUniformLocation(p, name), 1, GL_FALSE, glm::value_ptr(m));
@@ -177,11 +181,13 @@ int main(int argc, char** argv)
     const program atmosphere = load_program("resources/shaders/atmosphere.shader");
     const GLuint day = load_texture("resources/planet/day.rgba"), night = load_texture("resources/planet/night.rgba"),
                  clouds = load_texture("resources/planet/clouds.rgba"), sky = load_texture("resources/planet/sky.rgba");
-    const sphere planet_mesh = make_sphere(128, 64), stars_mesh = make_sphere(48, 24), atmosphere_mesh = make_sphere(96, 48);
+    const sphere planet_mesh = make_sphere(128, 64), stars_mesh = make_sphere(48, 24),
+                 atmosphere_mesh = make_sphere(96, 48);
 
     const glm::vec3 eye(1.4595f, 1.4141f, -0.8426f);
     const glm::mat4 view = glm::lookAtLH(eye, glm::vec3(0), glm::vec3(0, 1, 0));
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(95.0f), float(o.width) / float(o.height), 0.1f, 1000.0f);
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(95.0f), float(o.width) / float(o.height), 0.1f, 1000.0f);
     const glm::mat4 stars_model = glm::scale(glm::mat4(1), glm::vec3(100));
     const glm::mat4 atmosphere_model = glm::scale(glm::mat4(1), glm::vec3(1.14f));
     const glm::vec3 spin_axis = glm::normalize(glm::vec3(0.0001f, 1, 0.0001f));

@@ -30,10 +30,14 @@ inline options parse(int argc, char** argv)
     options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--size") std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height);
-        else if (name == "--frames") o.frames = std::atol(value.c_str());
-        else if (name == "--max-fps") o.max_fps = std::atoi(value.c_str());
-        else if (name == "--warmup") o.warmup = std::atol(value.c_str());
+        if (name == "--size")
+            std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height);
+        else if (name == "--frames")
+            o.frames = std::atol(value.c_str());
+        else if (name == "--max-fps")
+            o.max_fps = std::atoi(value.c_str());
+        else if (name == "--warmup")
+            o.warmup = std::atol(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s (--size WxH, --frames N, --max-fps F, --warmup N)\n", name.c_str());
             std::exit(2);
@@ -46,9 +50,10 @@ inline options parse(int argc, char** argv)
 
 inline double cpu_seconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Runs `draw` once a frame (it ends with the swap), capped at max_fps, until the frames are done
@@ -75,7 +80,8 @@ void run(const options& o, SDL_Window* window, draw_function&& draw)
         if (o.max_fps > 0) std::this_thread::sleep_until(begin + std::chrono::duration<double>(1.0 / o.max_fps));
     }
     if (counted > 0)
-        std::printf("cpu per frame: %.3f ms over %ld frames\n", (cpu_seconds() - cpu_start) * 1000 / double(counted), counted);
+        std::printf("cpu per frame: %.3f ms over %ld frames\n", (cpu_seconds() - cpu_start) * 1000 / double(counted),
+                    counted);
 }
 
 // A window with a GL 3.3 core context, as the game asks for one; exits with a message when refused.
@@ -90,8 +96,8 @@ inline SDL_Window* open_window(const options& o, SDL_GLContext& context)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                          SDL_WINDOW_OPENGL);
+    SDL_Window* window = SDL_CreateWindow("reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, SDL_WINDOW_OPENGL);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "no GL 3.3 core window: %s\n", SDL_GetError());

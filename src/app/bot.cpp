@@ -94,7 +94,10 @@ glm::vec2 centre_of(const engine::scene::object& object)
     return rect ? rect->world_rect().center() : glm::vec2(-1);
 }
 
-bool usable(const engine::ui::button* b) { return b && b->interactable && b->owner().active_in_hierarchy(); }
+bool usable(const engine::ui::button* b)
+{
+    return b && b->interactable && b->owner().active_in_hierarchy();
+}
 
 // A game in a world of its own: the scene, both screens and the frame as the controller runs it.
 class bot_game {
@@ -120,14 +123,17 @@ public:
         const std::optional<scenario> s = catalogue.get_scenario(settings.scenario);
         if (!s) throw std::runtime_error("no scenario \"" + settings.scenario + "\"");
         auto data = game::new_game_data(*s, settings.level);
-        if (!data) throw std::runtime_error("scenario \"" + settings.scenario + "\" has no level " + std::to_string(settings.level));
+        if (!data)
+            throw std::runtime_error("scenario \"" + settings.scenario + "\" has no level " +
+                                     std::to_string(settings.level));
         m_game = game_creator::create(nullptr, *data, catalogue);
         if (!m_game) throw std::runtime_error("the game of \"" + settings.scenario + "\" cannot be made");
 
         gathering_ui::actions actions;
         actions.on_go_evolving = [this](int index) { m_go_to_tree = index; };
         m_planet = std::make_unique<gathering_ui>(*m_game, actions, adjustment{});
-        m_tree = std::make_unique<story_ui_4>(nullptr, *m_game, [this] { m_go_to_planet = true; }, [](bool) {});
+        m_tree = std::make_unique<story_ui_4>(
+            nullptr, *m_game, [this] { m_go_to_planet = true; }, [](bool) {});
         m_planet->show(false);
         m_ui_pass->build(glm::vec2(screen_size));
     }
@@ -170,7 +176,8 @@ public:
         r.days = m_game->get_game_data().m_days;
         r.game_seconds = m_game->time();
         if (r.won) {
-            r.kill_speed_stars = kill_speed_stars(r.scenario, m_game->get_full_absolute_kill_speed(), r.humanity_escaped);
+            r.kill_speed_stars =
+                kill_speed_stars(r.scenario, m_game->get_full_absolute_kill_speed(), r.humanity_escaped);
             r.days_stars = days_stars(r.scenario, r.days, r.humanity_escaped);
         }
         for (const auto& top : m_tree->m_nodes) r.nodes_bought += story_ui_4::num_activated(*top);
@@ -237,7 +244,8 @@ private:
     {
         for (auto it = base_ui::tickable_uis.rbegin(); it != base_ui::tickable_uis.rend(); ++it) {
             base_ui* w = *it;
-            if (w == m_planet.get() || w == m_tree.get() || w->destroyed() || w->m_destroy_requested || !w->is_visible())
+            if (w == m_planet.get() || w == m_tree.get() || w->destroyed() || w->m_destroy_requested ||
+                !w->is_visible())
                 continue;
             if (!w->m_ui) continue;
             std::vector<engine::ui::button*> buttons;
@@ -313,7 +321,8 @@ private:
         for (const gathering_ui::point& p : m_planet->m_points) {
             if (!p.m_facing) continue;
             const glm::vec2 at = p.m_viewport_position * glm::vec2(screen_size);
-            if (at.x < 0 || at.y < 0 || at.x > screen_size.x || at.y > screen_size.y || m_planet->is_over_panels(at)) continue;
+            if (at.x < 0 || at.y < 0 || at.x > screen_size.x || at.y > screen_size.y || m_planet->is_over_panels(at))
+                continue;
             // A casual player notices about every other marker; the same marker the same way each time.
             if (casual && (std::hash<float>{}(p.m_local_position.x) & 1)) continue;
             tap(at);
@@ -368,13 +377,14 @@ private:
 
 void print_game(std::FILE* out, const bot_settings& s, const bot_game_result& r)
 {
-    std::fprintf(out,
-                 "bot %s %s level %d seed %llu: %s, %.0f days, kill-speed stars %d, days stars %d, %d nodes, %lld points, "
-                 "%.1f game s, %.3f wall s\n",
-                 bot_strategy_name(s.strategy), r.scenario.c_str(), r.level, static_cast<unsigned long long>(r.seed),
-                 r.won ? (r.humanity_escaped ? "won after the escape" : "won") : "lost", static_cast<double>(r.days),
-                 r.kill_speed_stars, r.days_stars, r.nodes_bought, static_cast<long long>(r.points_gathered), r.game_seconds,
-                 r.wall_seconds);
+    std::fprintf(
+        out,
+        "bot %s %s level %d seed %llu: %s, %.0f days, kill-speed stars %d, days stars %d, %d nodes, %lld points, "
+        "%.1f game s, %.3f wall s\n",
+        bot_strategy_name(s.strategy), r.scenario.c_str(), r.level, static_cast<unsigned long long>(r.seed),
+        r.won ? (r.humanity_escaped ? "won after the escape" : "won") : "lost", static_cast<double>(r.days),
+        r.kill_speed_stars, r.days_stars, r.nodes_bought, static_cast<long long>(r.points_gathered), r.game_seconds,
+        r.wall_seconds);
 }
 
 } // namespace
@@ -410,9 +420,11 @@ int run_bot(const bot_settings& settings, std::FILE* out, std::FILE* errors, std
         if (results) results->push_back(r);
     }
     // Real time is what the frames would have taken on a screen: their count times the frame step.
-    std::fprintf(out, "bot %s %s level %d: %d of %d games won; %.1f game s and %.1f s of frames in %.3f wall s (%.0fx real time)\n",
-                 bot_strategy_name(settings.strategy), settings.scenario.c_str(), settings.level, won, settings.games,
-                 game_seconds, screen_seconds, wall_seconds, wall_seconds > 0 ? screen_seconds / wall_seconds : 0.0);
+    std::fprintf(
+        out,
+        "bot %s %s level %d: %d of %d games won; %.1f game s and %.1f s of frames in %.3f wall s (%.0fx real time)\n",
+        bot_strategy_name(settings.strategy), settings.scenario.c_str(), settings.level, won, settings.games,
+        game_seconds, screen_seconds, wall_seconds, wall_seconds > 0 ? screen_seconds / wall_seconds : 0.0);
     return 0;
 }
 

@@ -26,10 +26,10 @@ struct bot_settings {
     bot_strategy strategy = bot_strategy::skilled;
     std::string scenario = "nowadays";
     int level = 1;
-    std::uint64_t seed = 1;        // the first game's; game k plays seed + k
+    std::uint64_t seed = 1; // the first game's; game k plays seed + k
     int games = 1;
-    float dt = 1.0f / 20.0f;       // screen seconds per frame
-    double max_days = 36500;       // a game that has not been won after 100 years is lost
+    float dt = 1.0f / 20.0f; // screen seconds per frame
+    double max_days = 36500; // a game that has not been won after 100 years is lost
 };
 
 struct bot_game_result {

@@ -55,7 +55,8 @@ std::filesystem::path parse_file(std::string_view text)
 {
     std::filesystem::path path{std::string(text)};
     std::error_code error;
-    if (text.empty() || !std::filesystem::is_regular_file(path, error)) throw std::invalid_argument("is not an existing file");
+    if (text.empty() || !std::filesystem::is_regular_file(path, error))
+        throw std::invalid_argument("is not an existing file");
     return path;
 }
 
@@ -175,13 +176,15 @@ const option s_options[] = {
      [](command_line& o, std::string_view v) { o.script = parse_file(v); }},
     {"--max-fps", "N", "draw at most N frames a second (default 300)",
      [](command_line& o, std::string_view v) { o.max_fps = static_cast<int>(parse_integer(v, 1, 1000)); }},
-    {"--bot", "STRATEGY", "play whole games headless as skilled, casual or idle and print a line per game and a summary",
+    {"--bot", "STRATEGY",
+     "play whole games headless as skilled, casual or idle and print a line per game and a summary",
      [](command_line& o, std::string_view v) { o.bot = parse_bot_name(v); }},
     {"--scenario", "NAME", "scenario --bot plays (default nowadays)",
      [](command_line& o, std::string_view v) { o.scenario = parse_name(v); }},
     {"--games", "K", "games --bot plays, seeds N, N+1, ... (default 1)",
      [](command_line& o, std::string_view v) { o.games = static_cast<int>(parse_integer(v, 1, 100000)); }},
-    {"--check-content", "", "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
+    {"--check-content", "",
+     "check the resources against everything that refers to them, print the problems and exit (1 on errors)",
      [](command_line& o, std::string_view) { o.check_content = true; }},
 };
 
@@ -214,8 +217,7 @@ std::int64_t parse_integer(std::string_view text, std::int64_t min, std::int64_t
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
-        throw std::invalid_argument("is not a whole number from " + std::to_string(min) + " to " +
-                                    std::to_string(max));
+        throw std::invalid_argument("is not a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return value;
 }
 
@@ -263,7 +265,8 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
         }
         if (row->value.empty() && value) throw command_line_error(std::string(name) + " takes no value");
         if (!row->value.empty() && !value) {
-            if (i + 1 == arguments.size()) throw command_line_error(std::string(name) + " needs a value " + std::string(row->value));
+            if (i + 1 == arguments.size())
+                throw command_line_error(std::string(name) + " needs a value " + std::string(row->value));
             value = arguments[++i];
         }
         try {
@@ -279,7 +282,8 @@ command_line parse_command_line(std::span<const std::string_view> arguments)
     if (!options.replay.empty()) {
         if (!options.record.empty()) throw command_line_error("--record and --replay cannot be used together");
         if (options.seed || options.fixed_dt)
-            throw command_line_error("--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)");
+            throw command_line_error(
+                "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)");
     }
     // Options that would be ignored silently are refused: the run would not be what was asked for.
     // --level counts for the bot too.

@@ -52,7 +52,10 @@ int content_report::errors() const
     return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const auto& p) { return p.error; }));
 }
 
-int content_report::warnings() const { return static_cast<int>(problems.size()) - errors(); }
+int content_report::warnings() const
+{
+    return static_cast<int>(problems.size()) - errors();
+}
 
 bool content_report::has(std::string_view file, std::string_view key, std::string_view words) const
 {
@@ -75,21 +78,57 @@ constexpr float wobble = 0.15f;
 
 // Keys the game's code looks up by name (the composed ones are checked where they are composed).
 constexpr const char* code_keys[] = {
-    "BEST_RESULT_IS", "COMPLETED_ON", "YEARS", "MONTHS", "HUMANITY_SAVED", "KILL_SPEED_UNITS", "ACHIEVEMENTS",
-    "ACHIEVEMENTS_WINDOW_MESSAGE", "DIFFICULTY_EASY", "DIFFICULTY_MEDIUM", "DIFFICULTY_HARD", "ENABLED",
-    "DISABLED", "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "DAMAGED_PROGRESS_MOVED",
-    "DAMAGED_SAVE_MOVED", "TUTORIAL_MESSAGE_0",
-    "TUTORIAL_MESSAGE_1", "TUTORIAL_MESSAGE_2",
-    "STORY_ADDS_KILL_SPEED", "STORY_SLOWS_ESCAPE", "STORY_POINTS_MISSING",
+    "BEST_RESULT_IS",
+    "COMPLETED_ON",
+    "YEARS",
+    "MONTHS",
+    "HUMANITY_SAVED",
+    "KILL_SPEED_UNITS",
+    "ACHIEVEMENTS",
+    "ACHIEVEMENTS_WINDOW_MESSAGE",
+    "DIFFICULTY_EASY",
+    "DIFFICULTY_MEDIUM",
+    "DIFFICULTY_HARD",
+    "ENABLED",
+    "DISABLED",
+    "CHOOSE_STORYLINE",
+    "OPTION",
+    "STORY_ORIGIN",
+    "RESISTANCE",
+    "DAMAGED_PROGRESS_MOVED",
+    "DAMAGED_SAVE_MOVED",
+    "TUTORIAL_MESSAGE_0",
+    "TUTORIAL_MESSAGE_1",
+    "TUTORIAL_MESSAGE_2",
+    "STORY_ADDS_KILL_SPEED",
+    "STORY_SLOWS_ESCAPE",
+    "STORY_POINTS_MISSING",
     // The post-game report.
-    "REPORT_DAY", "REPORT_POPULATION", "REPORT_KILL_SPEED", "REPORT_ESCAPE_TIMER", "REPORT_ESCAPE", "REPORT_BOUGHT",
-    "REPORT_THOUSANDS", "REPORT_MILLIONS", "REPORT_BILLIONS", "REPORT_CLEAN_WIN", "REPORT_CLEAN_WIN_SLOW",
-    "REPORT_ESCAPED_LATE", "REPORT_ESCAPED", "REPORT_ESCAPED_SLOW", "REPORT_PLAYING",
-    "DAMAGED_FILE_TITLE", "GAME_CANNOT_START_TITLE", "GAME_CANNOT_START", "QUIT_TITLE", "QUIT_MESSAGE",
+    "REPORT_DAY",
+    "REPORT_POPULATION",
+    "REPORT_KILL_SPEED",
+    "REPORT_ESCAPE_TIMER",
+    "REPORT_ESCAPE",
+    "REPORT_BOUGHT",
+    "REPORT_THOUSANDS",
+    "REPORT_MILLIONS",
+    "REPORT_BILLIONS",
+    "REPORT_CLEAN_WIN",
+    "REPORT_CLEAN_WIN_SLOW",
+    "REPORT_ESCAPED_LATE",
+    "REPORT_ESCAPED",
+    "REPORT_ESCAPED_SLOW",
+    "REPORT_PLAYING",
+    "DAMAGED_FILE_TITLE",
+    "GAME_CANNOT_START_TITLE",
+    "GAME_CANNOT_START",
+    "QUIT_TITLE",
+    "QUIT_MESSAGE",
 };
 // Texts used as formats with one argument.
-constexpr const char* format_keys[] = {"HUMANITY_SAVED", "COMPLETED_ON", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED",
-                                       "STORY_ADDS_KILL_SPEED", "STORY_SLOWS_ESCAPE", "STORY_POINTS_MISSING"};
+constexpr const char* format_keys[] = {"HUMANITY_SAVED",      "COMPLETED_ON",          "DAMAGED_PROGRESS_MOVED",
+                                       "DAMAGED_SAVE_MOVED",  "STORY_ADDS_KILL_SPEED", "STORY_SLOWS_ESCAPE",
+                                       "STORY_POINTS_MISSING"};
 constexpr int rank_count = 11;
 constexpr int news_per_level = 20;
 
@@ -131,15 +170,22 @@ std::u32string code_points(std::string_view text)
         const auto b = static_cast<unsigned char>(text[i]);
         const int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
         char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(c);
         i += static_cast<std::size_t>(n);
     }
     return out;
 }
 
-bool is_latin_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_cyrillic_letter(char32_t c) { return c >= 0x400 && c <= 0x4FF; }
+bool is_latin_letter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_cyrillic_letter(char32_t c)
+{
+    return c >= 0x400 && c <= 0x4FF;
+}
 
 std::string hex(char32_t c)
 {
@@ -163,11 +209,14 @@ void check_text(content_report& report, const generated& made, const std::string
     bool latin = false, cyrillic = false;
     for (std::size_t i = 0; i <= points.size(); ++i) {
         const char32_t c = i < points.size() ? points[i] : U' ';
-        if (is_latin_letter(c)) latin = true;
-        else if (is_cyrillic_letter(c)) cyrillic = true;
+        if (is_latin_letter(c))
+            latin = true;
+        else if (is_cyrillic_letter(c))
+            cyrillic = true;
         else {
             if (latin && cyrillic) {
-                report.error(table_file, key, std::string(language) + " text has a word of mixed Latin and Cyrillic letters");
+                report.error(table_file, key,
+                             std::string(language) + " text has a word of mixed Latin and Cyrillic letters");
                 return;
             }
             latin = cyrillic = false;
@@ -208,18 +257,21 @@ table read_table(content_report& report, const generated& made)
     const auto needed = static_cast<std::size_t>(std::max({id, en, ru}));
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const auto cells = CSVReader::split_cells(lines[n]);
-        const std::string key = static_cast<std::size_t>(id) < cells.size() ? cell(cells[static_cast<std::size_t>(id)]) : std::string();
+        const std::string key =
+            static_cast<std::size_t>(id) < cells.size() ? cell(cells[static_cast<std::size_t>(id)]) : std::string();
         if (key.empty()) continue; // the reader skips such lines too
         const std::string line = "line " + std::to_string(n + 1);
         if (cells.size() <= needed) {
-            report.error(table_file, key, line + " has " + std::to_string(cells.size()) + " cells, fewer than the header");
+            report.error(table_file, key,
+                         line + " has " + std::to_string(cells.size()) + " cells, fewer than the header");
             continue;
         }
         table_row row{cell(cells[static_cast<std::size_t>(en)]), cell(cells[static_cast<std::size_t>(ru)]),
                       static_cast<int>(n + 1)};
         if (const auto seen = t.rows.find(key); seen != t.rows.end()) {
-            report.error(table_file, key, "duplicate key: lines " + std::to_string(seen->second.line) + " and " +
-                                              std::to_string(row.line));
+            report.error(table_file, key,
+                         "duplicate key: lines " + std::to_string(seen->second.line) + " and " +
+                             std::to_string(row.line));
             continue;
         }
         if (row.english.empty()) report.error(table_file, key, "empty English text (" + line + ")");
@@ -232,7 +284,8 @@ table read_table(content_report& report, const generated& made)
     return t;
 }
 
-void need_key(content_report& report, const table& t, const std::string& file, const std::string& key, const std::string& why)
+void need_key(content_report& report, const table& t, const std::string& file, const std::string& key,
+              const std::string& why)
 {
     if (t.read && !t.has(key)) report.error(file, key, "missing from localization/data (" + why + ")");
 }
@@ -269,14 +322,17 @@ void need_sound(content_report& report, const generated& made, const std::string
                 std::string_view path)
 {
     if (!made.sounds) return;
-    if (!engine::res::exists(path, {".ogg", ".wav"})) report.error(file, key, "no sound \"" + std::string(path) + "\"");
-    else if (auto problem = made.decoder->sound_problem(path)) report.error(file, key, *problem);
+    if (!engine::res::exists(path, {".ogg", ".wav"}))
+        report.error(file, key, "no sound \"" + std::string(path) + "\"");
+    else if (auto problem = made.decoder->sound_problem(path))
+        report.error(file, key, *problem);
 }
 
 bool is_key_text(std::string_view key)
 {
     if (key.empty()) return false;
-    return std::all_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 // "T" + scenario number + "B" + branch number (1 to 6) as the closing sound finds it, or empty.
@@ -302,14 +358,16 @@ std::vector<std::pair<const tree_node*, glm::vec2>> drawn_nodes(const tree_node&
 {
     std::vector<std::pair<const tree_node*, glm::vec2>> nodes;
     for (const tree_layout::branch& b : layout.branches)
-        walk(root.m_children[b.head], 0, [&](const tree_node& n, int) { nodes.push_back({&n, n.m_position + b.offset}); });
+        walk(root.m_children[b.head], 0, [&](const tree_node& n, int) {
+            nodes.push_back({&n, n.m_position + b.offset});
+        });
     return nodes;
 }
 
 struct tree_facts {
-    std::set<std::string> keys;             // every node key of every tree
-    std::set<std::string> celebrated;       // disaster leaves: each should have an achievement
-    bool all_read = true;                   // false when a tree could not be read: its keys are unknown
+    std::set<std::string> keys;       // every node key of every tree
+    std::set<std::string> celebrated; // disaster leaves: each should have an achievement
+    bool all_read = true;             // false when a tree could not be read: its keys are unknown
 };
 
 void check_tree(content_report& report, const table& t, const generated& made, const scenario& s, int number,
@@ -342,10 +400,12 @@ void check_tree(content_report& report, const table& t, const generated& made, c
         if (!is_key_text(key)) report.error(file, key, "a node key is upper case letters, digits and '_'");
         if (!facts.keys.insert(key).second) report.error(file, key, "the node key is used twice");
         for (const char* bad : {"ACHIEVEMENT_", "NEWS_"})
-            if (key.find(bad) != std::string::npos) report.error(file, key, std::string("a node key may not hold ") + bad);
+            if (key.find(bad) != std::string::npos)
+                report.error(file, key, std::string("a node key may not hold ") + bad);
         for (const char* prefix : scenario_prefixes)
             if (key.find(prefix) != std::string::npos)
-                report.error(file, key, std::string("a node key may not hold ") + prefix + " (the achievements window strips it)");
+                report.error(file, key,
+                             std::string("a node key may not hold ") + prefix + " (the achievements window strips it)");
         need_key(report, t, file, key, "the node's description");
         if (depth > 0 && (n.m_children.size() == 1 || n.m_children.size() > 4))
             report.error(file, key, "a node has two to four options, this one " + std::to_string(n.m_children.size()));
@@ -354,7 +414,8 @@ void check_tree(content_report& report, const table& t, const generated& made, c
         if (!n.m_news_texture_name.empty() || !n.m_news_rect_name.empty())
             need_sprite(report, made, file, key, n.m_news_texture_name + "/" + n.m_news_rect_name);
     });
-    if (nodes < 30 || nodes > 60) report.error(file, "", "a tree has 30 to 60 nodes, this one " + std::to_string(nodes));
+    if (nodes < 30 || nodes > 60)
+        report.error(file, "", "a tree has 30 to 60 nodes, this one " + std::to_string(nodes));
 
     int disasters = 0, preconditions = 0, escapes = 0;
     std::set<std::string> tags;
@@ -364,9 +425,12 @@ void check_tree(content_report& report, const table& t, const generated& made, c
             ++escapes;
             if (head.m_children.empty()) report.error(file, key, "the escape node has no countermeasures");
             walk(head, 0, [&](const tree_node& n, int depth) {
-                if (n.m_type != tree_node_type::escape) report.error(file, n.m_loc_desc, "a countermeasure is of type escape");
-                if (depth > 0 && n.m_kill_speed <= 0) report.error(file, n.m_loc_desc, "a countermeasure slows nothing");
-                if (depth > 0 && n.m_children.empty()) need_sound(report, made, file, n.m_loc_desc, "sounds/scenario/R_shield");
+                if (n.m_type != tree_node_type::escape)
+                    report.error(file, n.m_loc_desc, "a countermeasure is of type escape");
+                if (depth > 0 && n.m_kill_speed <= 0)
+                    report.error(file, n.m_loc_desc, "a countermeasure slows nothing");
+                if (depth > 0 && n.m_children.empty())
+                    need_sound(report, made, file, n.m_loc_desc, "sounds/scenario/R_shield");
             });
             continue;
         }
@@ -388,8 +452,10 @@ void check_tree(content_report& report, const table& t, const generated& made, c
         if (!tags.insert(tag).second) report.error(file, key, "two branches share the tag " + tag);
         need_sound(report, made, file, key, "sounds/scenario/" + tag);
         walk(head, 0, [&](const tree_node& n, int) {
-            if (n.m_type != tree_node_type::disaster) report.error(file, n.m_loc_desc, "a node of a disaster branch is a disaster");
-            if (branch_tag(n.m_loc_desc) != tag) report.error(file, n.m_loc_desc, "the node lacks its branch's tag " + tag);
+            if (n.m_type != tree_node_type::disaster)
+                report.error(file, n.m_loc_desc, "a node of a disaster branch is a disaster");
+            if (branch_tag(n.m_loc_desc) != tag)
+                report.error(file, n.m_loc_desc, "the node lacks its branch's tag " + tag);
             if (n.m_kill_speed <= 0) report.error(file, n.m_loc_desc, "a disaster that kills nobody");
             if (n.m_children.empty()) facts.celebrated.insert(n.m_loc_desc);
         });
@@ -397,7 +463,8 @@ void check_tree(content_report& report, const table& t, const generated& made, c
     if (disasters < 3 || disasters > 5)
         report.error(file, "", "a tree has three to five disaster branches, this one " + std::to_string(disasters));
     if (preconditions < 1) report.error(file, "", "a tree has a precondition branch");
-    if (escapes != 1) report.error(file, "", "a tree has one escape node at the top, this one " + std::to_string(escapes));
+    if (escapes != 1)
+        report.error(file, "", "a tree has one escape node at the top, this one " + std::to_string(escapes));
 
     const tree_layout layout = lay_out_tree(root);
     const auto drawn = drawn_nodes(root, layout);
@@ -405,10 +472,12 @@ void check_tree(content_report& report, const table& t, const generated& made, c
     for (std::size_t i = 0; i < drawn.size(); ++i)
         for (std::size_t j = i + 1; j < drawn.size(); ++j)
             if (glm::distance(drawn[i].second, drawn[j].second) < apart)
-                report.error(file, drawn[i].first->m_loc_desc, "overlaps " + drawn[j].first->m_loc_desc + " on the tree screen");
+                report.error(file, drawn[i].first->m_loc_desc,
+                             "overlaps " + drawn[j].first->m_loc_desc + " on the tree screen");
     need_sound(report, made, "scenarios/scenarios", name, "sounds/sound_R_" + name);
     for (int i = 0; i < 6; ++i) // the planet screen plays one of them every 15 to 30 s
-        need_sound(report, made, "scenarios/scenarios", name, "sounds/scenario/background/" + name + "_" + std::to_string(i));
+        need_sound(report, made, "scenarios/scenarios", name,
+                   "sounds/scenario/background/" + name + "_" + std::to_string(i));
 }
 
 void check_catalogue(content_report& report, const table& t, const generated& made, tree_facts& facts)
@@ -430,12 +499,14 @@ void check_catalogue(content_report& report, const table& t, const generated& ma
     for (const scenario& s : catalogue.m_scenarios) {
         const std::string name = s.name.value_or("");
         if (number < 4 && name != expected[number])
-            report.error(file, name, std::string("scenario ") + std::to_string(number + 1) + " is \"" + expected[number] + "\"");
+            report.error(file, name,
+                         std::string("scenario ") + std::to_string(number + 1) + " is \"" + expected[number] + "\"");
         ++number;
         if (s.difficulty.size() != 3) report.error(file, name, "a scenario has three difficulty levels (0, 1, 2)");
         for (std::size_t level = 0; level < s.difficulty.size(); ++level) {
             const auto& h = s.difficulty[level].humanity;
-            if (!(h.escape_duration > 0)) report.error(file, name, "level " + std::to_string(level) + " has no escape duration");
+            if (!(h.escape_duration > 0))
+                report.error(file, name, "level " + std::to_string(level) + " has no escape duration");
             if (!(h.dying_speed > 0)) report.error(file, name, "level " + std::to_string(level) + " kills nobody");
         }
         if (s.population <= 0) report.error(file, name, "a scenario needs people");
@@ -446,15 +517,20 @@ void check_catalogue(content_report& report, const table& t, const generated& ma
         need_key(report, t, file, "INTRO_" + s.localization_id.value_or(""), "the new game's intro");
         for (int level = 0; level < 3; ++level) {
             const std::string mark = "NEWS_" + upper + "_L" + std::to_string(level);
-            const auto count = std::count_if(t.order.begin(), t.order.end(), [&](const std::string& k) { return k.find(mark) != std::string::npos; });
-            if (t.read && count == 0) report.error(table_file, mark, "no news at this horror level");
+            const auto count = std::count_if(t.order.begin(), t.order.end(),
+                                             [&](const std::string& k) { return k.find(mark) != std::string::npos; });
+            if (t.read && count == 0)
+                report.error(table_file, mark, "no news at this horror level");
             else if (t.read && count < news_per_level)
-                report.warning(table_file, mark, std::to_string(count) + " news, fewer than " + std::to_string(news_per_level));
+                report.warning(table_file, mark,
+                               std::to_string(count) + " news, fewer than " + std::to_string(news_per_level));
         }
         if (s.icon_sprite) need_sprite(report, made, file, name, *s.icon_sprite);
         if (s.story_background_texture) need_sprite(report, made, file, name, *s.story_background_texture);
-        if (!s.directory) report.error(file, name, "a scenario has a directory with its tree");
-        else check_tree(report, t, made, s, number, facts);
+        if (!s.directory)
+            report.error(file, name, "a scenario has a directory with its tree");
+        else
+            check_tree(report, t, made, s, number, facts);
     }
 }
 
@@ -475,7 +551,8 @@ void check_keys(content_report& report, const table& t, const tree_facts& facts)
         if (at == std::string::npos) continue;
         std::string node = key;
         for (const char* strip : {"ACHIEVEMENT_", "NOWADAYS_", "MYSTIC_", "FUTURE_", "PAST_"})
-            for (std::size_t p; (p = node.find(strip)) != std::string::npos;) node.erase(p, std::string_view(strip).size());
+            for (std::size_t p; (p = node.find(strip)) != std::string::npos;)
+                node.erase(p, std::string_view(strip).size());
         if (!facts.keys.count(node)) {
             // With a tree unread, its achievements would all be named here; its own error says enough.
             if (facts.all_read) report.error(table_file, key, "the achievement names no tree node (" + node + ")");
@@ -494,16 +571,17 @@ void check_fit(content_report& report, const table& t, const std::string& file, 
     const auto row = t.rows.find(key);
     if (row == t.rows.end()) return;
     const glm::vec2 box = rect.rect().size;
-    for (const auto& [language, value] : {std::pair{"English", &row->second.english}, std::pair{"Russian", &row->second.russian}}) {
+    for (const auto& [language, value] :
+         {std::pair{"English", &row->second.english}, std::pair{"Russian", &row->second.russian}}) {
         text.value = casing == localized_text_helper::text_case::UPPER   ? to_upper_case(*value)
                      : casing == localized_text_helper::text_case::LOWER ? to_lower_case(*value)
-                                                                          : *value;
+                                                                         : *value;
         const bool wraps = text.horizontal_overflow == engine::ui::text_overflow::wrap;
         const float width = text.preferred_width(), height = text.preferred_height();
         if ((!wraps && width > box.x + 0.5f) || height > box.y + 0.5f) {
             char size[96];
-            std::snprintf(size, sizeof size, " needs %.0f x %.0f, the box is %.0f x %.0f", wraps ? std::min(width, box.x) : width,
-                          height, box.x, box.y);
+            std::snprintf(size, sizeof size, " needs %.0f x %.0f, the box is %.0f x %.0f",
+                          wraps ? std::min(width, box.x) : width, height, box.x, box.y);
             report.error(file, key, std::string(language) + " text does not fit " + where + size);
         }
     }
@@ -531,16 +609,18 @@ const filled_text filled_texts[] = {
          keys.push_back("CHOOSE_STORYLINE");
          return keys;
      }},
-    {"ui/story", "BottomPanel/BranchTitle", [](const table& t, const tree_facts&) { return keys_containing(t, "TITLE_T"); }},
+    {"ui/story", "BottomPanel/BranchTitle",
+     [](const table& t, const tree_facts&) { return keys_containing(t, "TITLE_T"); }},
     {"ui/selected_scenario", "Window/ScenarioDescription",
      [](const table& t, const tree_facts&) { return keys_containing(t, "SCENARIO_DESC_"); }},
-    {"ui/new_game_intro", "Adaptive/Lable", [](const table& t, const tree_facts&) { return keys_containing(t, "INTRO_"); }},
+    {"ui/new_game_intro", "Adaptive/Lable",
+     [](const table& t, const tree_facts&) { return keys_containing(t, "INTRO_"); }},
     {"ui/new_achievement", "Window/AchievementName",
      [](const table& t, const tree_facts&) { return keys_containing(t, "ACHIEVEMENT_"); }},
 };
 
-void check_template_texts(content_report& report, const generated& made, const std::string& file, engine::scene::object& root,
-                          const table& t, const tree_facts& facts)
+void check_template_texts(content_report& report, const generated& made, const std::string& file,
+                          engine::scene::object& root, const table& t, const tree_facts& facts)
 {
     if (!made.font) return;
     std::vector<localized_text_helper*> helpers;
@@ -579,10 +659,13 @@ void check_template_references(content_report& report, const table& t, const gen
         for (const pugi::xml_attribute& a : child.attributes()) {
             const std::string_view name = a.name(), value = a.value();
             if (value.empty()) continue;
-            if (name == "sprite" || value.starts_with("sprites/")) need_sprite(report, made, file, a.value(), a.value());
-            if (value.starts_with("sounds/") || value.starts_with("music/")) need_sound(report, made, file, a.value(), value);
+            if (name == "sprite" || value.starts_with("sprites/"))
+                need_sprite(report, made, file, a.value(), a.value());
+            if (value.starts_with("sounds/") || value.starts_with("music/"))
+                need_sound(report, made, file, a.value(), value);
             if (name.ends_with("localization_id"))
-                need_key(report, t, file, a.value(), "bound by <" + std::string(child.name()) + " " + std::string(name) + ">");
+                need_key(report, t, file, a.value(),
+                         "bound by <" + std::string(child.name()) + " " + std::string(name) + ">");
         }
         check_template_references(report, t, made, file, child);
     }
@@ -644,9 +727,11 @@ content_report check_content()
     made.pictures = std::filesystem::exists(root / ".pictures.stamp", error);
     made.sounds = std::filesystem::exists(root / ".sounds.stamp", error);
     if (!made.pictures)
-        report.warning("sprites", "", "the pictures are not made yet (scripts/content.sh makes them): picture paths not checked");
+        report.warning("sprites", "",
+                       "the pictures are not made yet (scripts/content.sh makes them): picture paths not checked");
     if (!made.sounds)
-        report.warning("sounds", "", "the sounds are not made yet (scripts/content.sh makes them): sound paths not checked");
+        report.warning("sounds", "",
+                       "the sounds are not made yet (scripts/content.sh makes them): sound paths not checked");
     if (engine::res::exists(engine::ui::default_font_path, {".ttf", ".otf"})) {
         try {
             made.font = engine::ui::font::load(engine::ui::default_font_path);
@@ -676,8 +761,8 @@ int run_content_check(std::FILE* out)
     for (const content_problem& p : report.problems)
         std::fprintf(out, "%s: %s: %s%s%s\n", p.error ? "error" : "warning", p.file.c_str(), p.key.c_str(),
                      p.key.empty() ? "" : ": ", p.message.c_str());
-    std::fprintf(out, "content check of %s: %d errors, %d warnings\n", engine::res::root().string().c_str(), report.errors(),
-                 report.warnings());
+    std::fprintf(out, "content check of %s: %d errors, %d warnings\n", engine::res::root().string().c_str(),
+                 report.errors(), report.warnings());
     return report.errors() ? 1 : 0;
 }
 

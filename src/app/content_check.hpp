@@ -12,9 +12,9 @@
 namespace endfall {
 
 struct content_problem {
-    bool error = true;    // false: a warning, which does not fail the check
-    std::string file;     // resource path, "localization/data" or "scenarios/past/tree"
-    std::string key;      // the key, node, sprite or object concerned; may be empty
+    bool error = true; // false: a warning, which does not fail the check
+    std::string file;  // resource path, "localization/data" or "scenarios/past/tree"
+    std::string key;   // the key, node, sprite or object concerned; may be empty
     std::string message;
 };
 

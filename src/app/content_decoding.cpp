@@ -24,7 +24,8 @@ std::optional<std::string> ogg_truncation(std::string_view bytes)
             return "cut short or damaged: no Ogg page at byte " + std::to_string(at);
         const auto type = static_cast<std::uint8_t>(bytes[at + 5]);
         const auto segments = static_cast<std::uint8_t>(bytes[at + 26]);
-        if (bytes.size() - at - header_size < segments) return "cut short inside the Ogg page at byte " + std::to_string(at);
+        if (bytes.size() - at - header_size < segments)
+            return "cut short inside the Ogg page at byte " + std::to_string(at);
         std::size_t body = 0;
         for (std::size_t i = 0; i < segments; ++i) body += static_cast<std::uint8_t>(bytes[at + header_size + i]);
         const std::size_t page = header_size + segments + body;
@@ -66,7 +67,8 @@ std::optional<std::string> content_decoder::picture_problem(std::string_view pat
     return once(key, decode_picture(key).problem);
 }
 
-std::optional<std::string> content_decoder::sheet_problem(std::string_view path, std::string_view sprite, bool& has_sprite)
+std::optional<std::string> content_decoder::sheet_problem(std::string_view path, std::string_view sprite,
+                                                          bool& has_sprite)
 {
     const std::string key(path);
     auto list = m_sheet_lists.find(key);

@@ -24,7 +24,10 @@ const data::record<desktop_settings>& desktop_settings::binding()
     return binding;
 }
 
-std::filesystem::path desktop_settings::file_name() { return engine::device::data_directory() / "desktop.xml"; }
+std::filesystem::path desktop_settings::file_name()
+{
+    return engine::device::data_directory() / "desktop.xml";
+}
 
 desktop_settings desktop_settings::load(const std::filesystem::path& path)
 {
@@ -37,9 +40,11 @@ desktop_settings desktop_settings::load(const std::filesystem::path& path)
             stored.width = stored.height = 0;
         return stored;
     } catch (const parse_error& error) {
-        engine::log::warning("the desktop settings " + path.string() + " cannot be read (" + error.what() + "); using the defaults");
+        engine::log::warning("the desktop settings " + path.string() + " cannot be read (" + error.what() +
+                             "); using the defaults");
     } catch (const engine::device::file_error& error) {
-        engine::log::warning("the desktop settings " + path.string() + " cannot be read (" + error.what() + "); using the defaults");
+        engine::log::warning("the desktop settings " + path.string() + " cannot be read (" + error.what() +
+                             "); using the defaults");
     }
     return {};
 }

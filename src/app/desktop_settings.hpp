@@ -12,7 +12,7 @@ namespace endfall {
 struct desktop_settings {
     std::int32_t width = 0; // 0: the window's size comes from the command line
     std::int32_t height = 0;
-    std::int32_t x = -1;    // -1: the desktop places the window
+    std::int32_t x = -1; // -1: the desktop places the window
     std::int32_t y = -1;
     bool fullscreen = false;
     bool battery_saver = false;

@@ -62,7 +62,8 @@ endfall_application::endfall_application(canvas* shared_canvas) : m_canvas(share
     try {
         adjustment = endfall::adjustment::load().value_or(endfall::adjustment{});
     } catch (const std::exception& error) {
-        engine::log::error(std::string("the developer tuning cannot be read (") + error.what() + "); using its defaults");
+        engine::log::error(std::string("the developer tuning cannot be read (") + error.what() +
+                           "); using its defaults");
         adjustment = endfall::adjustment{};
     }
     // A damaged progress or saved game is moved aside here and the start goes on without it.
@@ -140,9 +141,15 @@ void endfall_application::show_start_ui()
         [this] { on_erase(); }, [this] { on_how_to_play(); });
 }
 
-void endfall_application::hide_start_ui() { m_start_ui.reset(); }
+void endfall_application::hide_start_ui()
+{
+    m_start_ui.reset();
+}
 
-void endfall_application::hide_scenarios_ui() { m_scenarios_ui.reset(); }
+void endfall_application::hide_scenarios_ui()
+{
+    m_scenarios_ui.reset();
+}
 
 void endfall_application::on_new()
 {
@@ -416,9 +423,15 @@ void endfall_application::open_pausing_window(const window_maker& make, bool fre
     keep_window(std::move(window));
 }
 
-void endfall_application::on_show_world_info() { open_pausing_window(game_screens().world_info, false); }
+void endfall_application::on_show_world_info()
+{
+    open_pausing_window(game_screens().world_info, false);
+}
 
-void endfall_application::on_show_news() { open_pausing_window(game_screens().news, false); }
+void endfall_application::on_show_news()
+{
+    open_pausing_window(game_screens().news, false);
+}
 
 // ---- files
 
@@ -428,7 +441,10 @@ void endfall_application::on_save()
     user_files::save_game(user_files::game_data_file_name(), m_game->get_game_data());
 }
 
-void endfall_application::save_state() { user_files::save_progress(user_files::application_data_file_name(), m_state); }
+void endfall_application::save_state()
+{
+    user_files::save_progress(user_files::application_data_file_name(), m_state);
+}
 
 void endfall_application::on_app_quit()
 {
@@ -565,8 +581,14 @@ void visit(const std::string& app_link, const std::string& page)
 
 } // namespace
 
-void endfall_application::visit_facebook() { visit(get_facebook_app_page_url(), get_facebook_page_url()); }
-void endfall_application::visit_instagram() { visit(get_instagram_app_page_url(), get_instagram_page_url()); }
+void endfall_application::visit_facebook()
+{
+    visit(get_facebook_app_page_url(), get_facebook_page_url());
+}
+void endfall_application::visit_instagram()
+{
+    visit(get_instagram_app_page_url(), get_instagram_page_url());
+}
 
 void endfall_application::on_follow_facebook(const std::string&)
 {
@@ -582,12 +604,33 @@ void endfall_application::on_follow_instagram(const std::string&)
     visit_instagram();
 }
 
-std::string endfall_application::get_facebook_app_page_url() const { return maker_links().facebook_app; }
-std::string endfall_application::get_instagram_app_page_url() const { return maker_links().instagram_app; }
-std::string endfall_application::get_facebook_page_url() const { return maker_links().facebook_page; }
-std::string endfall_application::get_instagram_page_url() const { return maker_links().instagram_page; }
-std::string endfall_application::get_mailus_url() const { return maker_links().mail; }
-std::string endfall_application::get_store_url() const { return maker_links().store; }
-std::string endfall_application::get_store_write_review_url() const { return maker_links().store_review; }
+std::string endfall_application::get_facebook_app_page_url() const
+{
+    return maker_links().facebook_app;
+}
+std::string endfall_application::get_instagram_app_page_url() const
+{
+    return maker_links().instagram_app;
+}
+std::string endfall_application::get_facebook_page_url() const
+{
+    return maker_links().facebook_page;
+}
+std::string endfall_application::get_instagram_page_url() const
+{
+    return maker_links().instagram_page;
+}
+std::string endfall_application::get_mailus_url() const
+{
+    return maker_links().mail;
+}
+std::string endfall_application::get_store_url() const
+{
+    return maker_links().store;
+}
+std::string endfall_application::get_store_write_review_url() const
+{
+    return maker_links().store_review;
+}
 
 } // namespace endfall

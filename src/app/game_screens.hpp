@@ -54,10 +54,9 @@ using window_maker =
 // The results of a won game: the scenario the win opened (or none), the confirmation (the
 // controller's on_game_result_ok, to be called last by the window's handler: it destroys the
 // window), the kill-speed stars and the days stars.
-using results_maker = std::function<std::unique_ptr<base_ui>(endfall_application& app,
-                                                             const std::optional<scenario>& newly_opened,
-                                                             std::function<void()> on_ok, int kill_speed_stars,
-                                                             int days_stars)>;
+using results_maker =
+    std::function<std::unique_ptr<base_ui>(endfall_application& app, const std::optional<scenario>& newly_opened,
+                                           std::function<void()> on_ok, int kill_speed_stars, int days_stars)>;
 
 // The makers of the screens and windows of a play-through; an empty maker means the game runs
 // without it (a once-only window is then only marked as shown, a win returns to the start menu).

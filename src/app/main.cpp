@@ -31,9 +31,13 @@ void main::start()
     services::start(services::check_dependencies(), topic, &main::on_message_received, &main::on_token_received);
 }
 
-void main::on_message_received(const void*, const push_message_event&) {}
+void main::on_message_received(const void*, const push_message_event&)
+{
+}
 
-void main::on_token_received(const void*, const push_token_event&) {}
+void main::on_token_received(const void*, const push_token_event&)
+{
+}
 
 void main::update(float)
 {

@@ -57,7 +57,8 @@ bool build_scene(engine::scene::world& world)
     if (!world.find_component<endfall::main>(true)) {
         engine::scene::object* found = world.find_including_inactive(main_camera_name);
         engine::scene::object& camera = found ? *found : world.create(main_camera_name);
-        if (!camera.get_component<engine::gfx::camera_component>()) camera.add_component<engine::gfx::camera_component>();
+        if (!camera.get_component<engine::gfx::camera_component>())
+            camera.add_component<engine::gfx::camera_component>();
         camera.add_component<endfall::main>();
     }
     return true;
@@ -84,8 +85,10 @@ int run_game(endfall::command_line options)
             return 2;
         }
         if (replay->version != endfall::version())
-            std::fprintf(stderr, "endfall: --replay: the recording was made by endfall %s and this is %s: it may not play the same\n",
-                         replay->version.c_str(), endfall::version());
+            std::fprintf(
+                stderr,
+                "endfall: --replay: the recording was made by endfall %s and this is %s: it may not play the same\n",
+                replay->version.c_str(), endfall::version());
         options.seed = replay->seed;
         if (replay->width > 0) {
             options.width = replay->width;
@@ -130,15 +133,16 @@ int run_game(endfall::command_line options)
         }
     }
     engine::log::info(std::string("endfall ") + endfall::version() + ", data in " + data.string() + ", resources in " +
-                      std::filesystem::absolute(engine::res::root()).string() + ", random seed " + std::to_string(seed));
+                      std::filesystem::absolute(engine::res::root()).string() + ", random seed " +
+                      std::to_string(seed));
 
     // The scene file and the templates name the components of every subsystem.
     endfall::register_game_types();
     endfall::register_game_screens();
     if (options.safe_area) {
         const auto& a = *options.safe_area;
-        engine::ui::set_safe_area({static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]),
-                                   static_cast<float>(a[3])});
+        engine::ui::set_safe_area(
+            {static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2]), static_cast<float>(a[3])});
     }
     if (!options.template_name.empty()) {
         if (options.screenshot.empty()) {
@@ -207,7 +211,8 @@ int run_game(endfall::command_line options)
     if (replay) {
         input.ignore_devices(true);
         input.set_playback([&, next = std::size_t(0)](engine::input::input_state& target, std::int64_t frame) mutable {
-            while (next < replay->events.size() && replay->events[next].frame <= frame) target.feed(replay->events[next++]);
+            while (next < replay->events.size() && replay->events[next].frame <= frame)
+                target.feed(replay->events[next++]);
         });
         settings.frame_time = [&](std::int64_t frame, double delta) { return replay->delta_at(frame, delta); };
     }
@@ -243,7 +248,8 @@ int run_game(endfall::command_line options)
     if (recorder) recorder->finish(engine::host::frame_count());
     if (replay) {
         const std::vector<std::string> differences = endfall::compare_with_recording(*replay, data);
-        for (const std::string& difference : differences) std::fprintf(stderr, "endfall: --replay: %s\n", difference.c_str());
+        for (const std::string& difference : differences)
+            std::fprintf(stderr, "endfall: --replay: %s\n", difference.c_str());
         if (!replay->end_frame)
             std::printf("replay: %lld frames played in %s; the recording has no end to compare with\n",
                         static_cast<long long>(engine::host::frame_count()), data.c_str());

@@ -37,7 +37,8 @@ std::string_view name_of(engine::input::input_event::kind what)
 }
 
 // Shortest text that reads back to the same value, so a played-back position is the recorded one.
-template <typename T> std::string number(T value)
+template <typename T>
+std::string number(T value)
 {
     std::array<char, 64> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
@@ -101,12 +102,15 @@ public:
         return result;
     }
 
-    template <typename T> T parse(std::string_view word, std::string_view what, int base = 10)
+    template <typename T>
+    T parse(std::string_view word, std::string_view what, int base = 10)
     {
         T value{};
         std::from_chars_result result;
-        if constexpr (std::is_floating_point_v<T>) result = std::from_chars(word.data(), word.data() + word.size(), value);
-        else result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+        if constexpr (std::is_floating_point_v<T>)
+            result = std::from_chars(word.data(), word.data() + word.size(), value);
+        else
+            result = std::from_chars(word.data(), word.data() + word.size(), value, base);
         if (result.ec != std::errc() || result.ptr != word.data() + word.size()) {
             std::string message(1, '"');
             message.append(word.substr(0, 40)).append("\" is not ").append(what);
@@ -176,7 +180,8 @@ session_recording session_recording::parse(std::string_view text, const std::str
 {
     reader in(text, origin);
     session_recording recording;
-    if (in.done() || in.line() != magic) in.fail("not a recording of this game (it must begin with \"" + std::string(magic) + "\")");
+    if (in.done() || in.line() != magic)
+        in.fail("not a recording of this game (it must begin with \"" + std::string(magic) + "\")");
     bool have_version = false, have_seed = false;
     while (!in.done()) {
         const std::string_view line = in.line();
@@ -184,7 +189,8 @@ session_recording session_recording::parse(std::string_view text, const std::str
         if (words.empty() || words[0].empty()) in.fail("an empty line");
         const std::string_view key = words[0];
         const auto need = [&](std::size_t count) {
-            if (words.size() != count) in.fail("\"" + std::string(key) + "\" takes " + std::to_string(count - 1) + " values");
+            if (words.size() != count)
+                in.fail("\"" + std::string(key) + "\" takes " + std::to_string(count - 1) + " values");
         };
         if (recording.end_frame && key != "digest") in.fail("\"" + std::string(key) + "\" after the end");
         if (key == "version") {
@@ -209,7 +215,8 @@ session_recording session_recording::parse(std::string_view text, const std::str
                 in.fail("the clock is not a date and time");
         } else if (key == "file") {
             need(3);
-            if (!is_user_file(words[1])) in.fail("\"" + std::string(words[1]) + "\" is not one of the game's user files");
+            if (!is_user_file(words[1]))
+                in.fail("\"" + std::string(words[1]) + "\" is not one of the game's user files");
             const auto size = in.parse<std::uint64_t>(words[2], "a size in bytes");
             recording.start_files.push_back({std::string(words[1]), std::string(in.bytes(size))});
         } else if (key == "size") {
@@ -247,7 +254,8 @@ session_recording session_recording::parse(std::string_view text, const std::str
         } else if (key == "digest") {
             if (!recording.end_frame) in.fail("\"digest\" before the end");
             if (words.size() < 3) in.fail("\"digest\" takes a file name and its digest");
-            if (!is_user_file(words[1])) in.fail("\"" + std::string(words[1]) + "\" is not one of the game's user files");
+            if (!is_user_file(words[1]))
+                in.fail("\"" + std::string(words[1]) + "\" is not one of the game's user files");
             file_digest digest;
             digest.name = std::string(words[1]);
             if (words[2] != "absent") {
@@ -263,7 +271,8 @@ session_recording session_recording::parse(std::string_view text, const std::str
             in.fail("unknown line \"" + std::string(key.substr(0, 40)) + "\"");
         }
     }
-    if (!have_version || !have_seed) in.fail("the recording names no " + std::string(have_version ? "seed" : "version"));
+    if (!have_version || !have_seed)
+        in.fail("the recording names no " + std::string(have_version ? "seed" : "version"));
     return recording;
 }
 
@@ -272,12 +281,14 @@ session_recorder::session_recorder(const std::filesystem::path& file, const std:
     : m_path(file), m_data_directory(data_directory)
 {
     m_file = std::fopen(file.c_str(), "wbe");
-    if (!m_file) throw engine::device::file_error("cannot write the recording " + file.string() + ": " + std::strerror(errno));
+    if (!m_file)
+        throw engine::device::file_error("cannot write the recording " + file.string() + ": " + std::strerror(errno));
     const engine::device::local_date_time clock = engine::device::local_time();
     std::string header(magic);
     header += "\nversion " + std::string(version()) + "\nseed " + std::to_string(seed) + "\nclock " +
               std::to_string(clock.year) + " " + std::to_string(clock.month) + " " + std::to_string(clock.day) + " " +
-              std::to_string(clock.hour) + " " + std::to_string(clock.minute) + " " + std::to_string(clock.second) + "\n";
+              std::to_string(clock.hour) + " " + std::to_string(clock.minute) + " " + std::to_string(clock.second) +
+              "\n";
     write(header);
     for (const std::string& name : recorded_user_files()) {
         const std::filesystem::path path = data_directory / name;
@@ -309,9 +320,9 @@ void session_recorder::write(std::string_view text)
 
 void session_recorder::on_event(const engine::input::input_event& event)
 {
-    write("e " + std::to_string(event.frame) + " " + std::string(name_of(event.what)) + " " + std::to_string(event.source) +
-          " " + number(event.value.x) + " " + number(event.value.y) + " " + std::to_string(event.keycode) + " " +
-          (event.flag ? "1" : "0") + "\n");
+    write("e " + std::to_string(event.frame) + " " + std::string(name_of(event.what)) + " " +
+          std::to_string(event.source) + " " + number(event.value.x) + " " + number(event.value.y) + " " +
+          std::to_string(event.keycode) + " " + (event.flag ? "1" : "0") + "\n");
 }
 
 double session_recorder::on_frame(std::int64_t frame, double delta, glm::ivec2 screen)
@@ -336,7 +347,8 @@ void session_recorder::finish(std::int64_t frames)
         try {
             const file_digest digest = digest_of(m_data_directory, name);
             write("digest " + name + " " +
-                  (digest.present ? std::to_string(digest.size) + " " + hex(digest.hash) : std::string("absent")) + "\n");
+                  (digest.present ? std::to_string(digest.size) + " " + hex(digest.hash) : std::string("absent")) +
+                  "\n");
         } catch (const engine::device::file_error& error) {
             engine::log::error(std::string("recording: ") + error.what());
         }

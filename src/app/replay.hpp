@@ -52,7 +52,7 @@ struct session_recording {
     int width = 0, height = 0; // the drawable in pixels; 0 until the first frame
     std::vector<frame_time> frame_times;
     std::vector<engine::input::input_event> events;
-    std::optional<std::int64_t> end_frame;  // absent when the session never quit (a crash)
+    std::optional<std::int64_t> end_frame; // absent when the session never quit (a crash)
     std::vector<file_digest> end_files;
 
     // The duration of `frame`, from the last change at or before it; `fallback` before the first.

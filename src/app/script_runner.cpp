@@ -84,9 +84,15 @@ bool is_under(const object* o, const object* ancestor)
 }
 
 // The key of a name SDL knows ("Escape", "F11", "Return"); 0 when unknown.
-std::int32_t key_code(std::string_view name) { return SDL_GetKeyFromName(std::string(name).c_str()); }
+std::int32_t key_code(std::string_view name)
+{
+    return SDL_GetKeyFromName(std::string(name).c_str());
+}
 
-bool is_ui_root(const object& o) { return o.get_component<engine::ui::canvas>() != nullptr; }
+bool is_ui_root(const object& o)
+{
+    return o.get_component<engine::ui::canvas>() != nullptr;
+}
 
 // The path of `o` below its UI root ("start/New"), or its full path outside one.
 std::string ui_path(const object& o)
@@ -136,8 +142,7 @@ script parse_script(std::string_view text, const std::filesystem::path& file)
                              step.verb == "tap-marker" || step.verb == "tap-hand";
         const bool timed = step.verb == "wait-for" || step.verb == "tap-hand-until";
         for (std::size_t i = 0; i < step.args.size(); ++i)
-            if ((numbers || (timed && i == 1)) &&
-                (!read_number(step.args[i], number_value) || number_value < 0))
+            if ((numbers || (timed && i == 1)) && (!read_number(step.args[i], number_value) || number_value < 0))
                 throw script_error(where + "\"" + step.args[i] + "\" is not a number of 0 or more (" +
                                    std::string(shape->usage) + ")");
         if (step.verb == "key")
@@ -146,7 +151,8 @@ script parse_script(std::string_view text, const std::filesystem::path& file)
                 const std::string_view key = plus == std::string_view::npos ? name : name.substr(plus + 1);
                 const std::string_view modifier = plus == std::string_view::npos ? "" : name.substr(0, plus);
                 if (key_code(key) == SDLK_UNKNOWN || (!modifier.empty() && modifier != "Alt"))
-                    throw script_error(where + "\"" + step.args[0] + "\" is not a key name (Escape, F11, Alt+Return, ...)");
+                    throw script_error(where + "\"" + step.args[0] +
+                                       "\" is not a key name (Escape, F11, Alt+Return, ...)");
             }
         if (step.verb == "screenshot" && !step.args[0].ends_with(".png"))
             throw script_error(where + "\"" + step.args[0] + "\" is not a file name ending in .png");
@@ -305,7 +311,8 @@ bool script_runner::run_step(const script_step& step, float dt)
                 m_elapsed += dt;
                 return false;
             }
-            const glm::vec3 at = helpers::main_camera().viewport_to_screen_point(glm::vec3(marker->m_viewport_position, 1));
+            const glm::vec3 at =
+                helpers::main_camera().viewport_to_screen_point(glm::vec3(marker->m_viewport_position, 1));
             m_input.down(glm::vec2(at));
             m_input.up(glm::vec2(at));
         }
@@ -388,7 +395,9 @@ bool script_runner::run_step(const script_step& step, float dt)
         if (m_elapsed >= timeout) {
             char waited[48];
             std::snprintf(waited, sizeof waited, " after %g s", timeout);
-            fail(step, (until ? step.args[0] + " never came, and the hand points at nothing" : std::string("the hand points at nothing")) + waited);
+            fail(step, (until ? step.args[0] + " never came, and the hand points at nothing"
+                              : std::string("the hand points at nothing")) +
+                           waited);
             return false;
         }
         m_elapsed += dt;
@@ -398,7 +407,8 @@ bool script_runner::run_step(const script_step& step, float dt)
         std::string wanted = step.args[1];
         for (std::size_t i = 2; i < step.args.size(); ++i) wanted += " " + step.args[i];
         object* target = find_ui_object(w, step.args[0]);
-        const auto* shown = target && target->active_in_hierarchy() ? target->get_component<engine::ui::text>() : nullptr;
+        const auto* shown =
+            target && target->active_in_hierarchy() ? target->get_component<engine::ui::text>() : nullptr;
         if (!shown) {
             fail(step, step.args[0] + (target ? " shows no text" : " does not exist"));
             return false;

@@ -19,7 +19,7 @@ namespace endfall {
 
 struct script_step {
     int line = 0;
-    std::string verb;              // tap, tap-at, drag, key, wait, wait-for, expect, expect-text, screenshot, quit
+    std::string verb; // tap, tap-at, drag, key, wait, wait-for, expect, expect-text, screenshot, quit
     std::vector<std::string> args;
 };
 

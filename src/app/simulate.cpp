@@ -64,7 +64,8 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
         const std::optional<scenario> s = catalogue.get_scenario(settings.scenario);
         if (!s) {
             std::string names;
-            for (const auto& entry : catalogue.m_scenarios) names += (names.empty() ? "" : ", ") + entry.name.value_or("");
+            for (const auto& entry : catalogue.m_scenarios)
+                names += (names.empty() ? "" : ", ") + entry.name.value_or("");
             std::fprintf(errors, "--simulate: no scenario \"%s\" (the catalogue has %s)\n", settings.scenario.c_str(),
                          names.c_str());
             return false;
@@ -117,8 +118,12 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
             print_line(out, *g, "humanity escaped");
         }
         if (settings.report_days > 0 && g->get_game_data().m_days >= next_report + settings.report_days) {
-            next_report += settings.report_days * static_cast<int>((g->get_game_data().m_days - next_report) / settings.report_days);
-            print_line(out, *g, g->is_people_managed_to_escape() ? "escaped" : g->is_escaping() ? "escaping" : "active");
+            next_report += settings.report_days *
+                           static_cast<int>((g->get_game_data().m_days - next_report) / settings.report_days);
+            print_line(out, *g,
+                       g->is_people_managed_to_escape() ? "escaped"
+                       : g->is_escaping()               ? "escaping"
+                                                        : "active");
         }
     }
     r.won = state == game_state::win;
@@ -130,8 +135,9 @@ bool run_simulation(const simulation_settings& settings, std::FILE* out, std::FI
     // Once humanity has escaped the game is lost, whatever happens to the population after.
     if (r.humanity_escaped && r.escaped_on_day < 0) r.escaped_on_day = r.days;
     if (r.humanity_escaped && r.won)
-        std::fprintf(out, "result: lost: humanity escaped on day %.0f; population reached 0 on day %.0f (%.2f s of game time)\n",
-                     static_cast<double>(r.escaped_on_day), static_cast<double>(r.days), static_cast<double>(r.seconds));
+        std::fprintf(
+            out, "result: lost: humanity escaped on day %.0f; population reached 0 on day %.0f (%.2f s of game time)\n",
+            static_cast<double>(r.escaped_on_day), static_cast<double>(r.days), static_cast<double>(r.seconds));
     else if (r.humanity_escaped)
         std::fprintf(out, "result: lost: humanity escaped on day %.0f; %lld people left after %.2f s of game time\n",
                      static_cast<double>(r.escaped_on_day), r.population, static_cast<double>(r.seconds));

@@ -11,10 +11,10 @@ namespace endfall {
 struct simulation_settings {
     std::string scenario;
     int level = 1;
-    std::vector<std::string> buy;  // node keys, bought in this order
-    double seconds = 3600;         // game seconds at most
-    float dt = 1.0f / 60.0f;       // game seconds per tick
-    double report_days = 360;      // a progress line every this many game days
+    std::vector<std::string> buy; // node keys, bought in this order
+    double seconds = 3600;        // game seconds at most
+    float dt = 1.0f / 60.0f;      // game seconds per tick
+    double report_days = 360;     // a progress line every this many game days
 };
 
 struct simulation_result {

@@ -119,14 +119,15 @@ void endfall_application::on_victory()
     sounds::remove_group(sounds::group::scenario_ambient);
     sounds::stop_ambient_music();
     sounds::play(sounds::sound_name::sound_victory);
-    if (engine::device::file_exists(user_files::game_data_file_name())) user_files::delete_saved_game(user_files::game_data_file_name());
+    if (engine::device::file_exists(user_files::game_data_file_name()))
+        user_files::delete_saved_game(user_files::game_data_file_name());
     if (!game_screens().completed) {
         engine::log::info("won; no results window, back to the start menu");
         on_game_result_ok();
         return;
     }
-    m_completed_ui = game_screens().completed(*this, newly_opened, [this] { on_game_result_ok(); }, stars.kill_speed,
-                                              stars.days);
+    m_completed_ui = game_screens().completed(
+        *this, newly_opened, [this] { on_game_result_ok(); }, stars.kill_speed, stars.days);
     if (m_completed_ui) m_completed_ui->show(false);
 }
 
@@ -134,7 +135,8 @@ void endfall_application::on_game_result_ok()
 {
     if (m_game) m_game->pause();
     m_game.reset();
-    if (engine::device::file_exists(user_files::game_data_file_name())) user_files::delete_saved_game(user_files::game_data_file_name());
+    if (engine::device::file_exists(user_files::game_data_file_name()))
+        user_files::delete_saved_game(user_files::game_data_file_name());
     destroy_game();
     destroy_game_ui();
     m_completed_ui.reset();

@@ -10,8 +10,8 @@ namespace {
 // Windows whose owners are rebuilding them with their texts bound: reported as warnings until they
 // land, every other template as an error.
 constexpr std::string_view windows_being_rebuilt[] = {
-    "ui/about_developers", "ui/dialog",  "ui/language",       "ui/message", "ui/new_game_intro",
-    "ui/locked_scenario",  "ui/opened_scenario", "ui/records", "ui/scenarios", "ui/selected_scenario",
+    "ui/about_developers", "ui/dialog",          "ui/language", "ui/message",   "ui/new_game_intro",
+    "ui/locked_scenario",  "ui/opened_scenario", "ui/records",  "ui/scenarios", "ui/selected_scenario",
 };
 
 bool being_rebuilt(std::string_view file)
@@ -35,8 +35,9 @@ void check_object(content_report& report, const std::string& file, const pugi::x
 {
     const pugi::xml_node text = object.child("text");
     const std::string_view words = text.attribute("text").value();
-    const bool bound = object.child("localized_text_helper") ||
-                       (std::string_view(object.attribute("name").value()) == "Text" && parent.child("on_off_button_helper"));
+    const bool bound =
+        object.child("localized_text_helper") ||
+        (std::string_view(object.attribute("name").value()) == "Text" && parent.child("on_off_button_helper"));
     if (text && !bound && !is_placeholder_text(words)) {
         const std::string message =
             "shows \"" + std::string(words) +
@@ -46,8 +47,7 @@ void check_object(content_report& report, const std::string& file, const pugi::x
         else
             report.error(file, path_of(object), message);
     }
-    for (const pugi::xml_node& child : object.children("object"))
-        check_object(report, file, child, object);
+    for (const pugi::xml_node& child : object.children("object")) check_object(report, file, child, object);
 }
 
 } // namespace
@@ -58,16 +58,14 @@ bool is_placeholder_text(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         // Any byte of a multi-byte UTF-8 sign counts as a letter, so that a Russian or a
         // curly-quoted text is never taken for a placeholder.
-        if (byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            return false;
+        if (byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return false;
     }
     return true;
 }
 
 void check_template_static_texts(content_report& report, const std::string& file, const pugi::xml_document& document)
 {
-    for (const pugi::xml_node& root : document.children("object"))
-        check_object(report, file, root, pugi::xml_node());
+    for (const pugi::xml_node& root : document.children("object")) check_object(report, file, root, pugi::xml_node());
 }
 
 } // namespace endfall

@@ -44,7 +44,8 @@ std::filesystem::path user_files::game_data_file_name()
     return engine::device::data_directory() / "game_data.xml";
 }
 
-std::optional<user_files::moved_file> user_files::move_aside(const std::filesystem::path& path, const std::string& reason)
+std::optional<user_files::moved_file> user_files::move_aside(const std::filesystem::path& path,
+                                                             const std::string& reason)
 {
     const std::string base = path.string() + ".damaged-" + time_stamp();
     std::filesystem::path target = base;

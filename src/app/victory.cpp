@@ -39,7 +39,8 @@ std::optional<std::string> closing_sound_for(const serialize::tree_node& node)
             const char pattern[] = {'T', static_cast<char>('0' + t), 'B', static_cast<char>('0' + b), '\0'};
             if (node.m_loc_desc.find(pattern) != std::string::npos) return std::string("sounds/scenario/") + pattern;
         }
-    if (node.m_type == serialize::tree_node_type::escape && node.m_children.empty()) return std::string("sounds/scenario/R_shield");
+    if (node.m_type == serialize::tree_node_type::escape && node.m_children.empty())
+        return std::string("sounds/scenario/R_shield");
     return std::nullopt;
 }
 

@@ -78,8 +78,9 @@ void throw_bad_value(const field_path& at, std::string_view text, std::string_vi
 
 void throw_bad_json(const field_path& at, const json& value, std::string_view expected)
 {
-    throw parse_error("bad value at " + at.text() + ": " + quote(value.dump(-1, ' ', false, json::error_handler_t::replace)) +
-                      " is not " + std::string(expected));
+    throw parse_error("bad value at " + at.text() + ": " +
+                      quote(value.dump(-1, ' ', false, json::error_handler_t::replace)) + " is not " +
+                      std::string(expected));
 }
 
 void throw_too_deep(const field_path& at)
@@ -93,10 +94,22 @@ void throw_write_too_deep(std::string_view record_name)
                             std::to_string(max_depth) + " levels");
 }
 
-std::string format_float(float value) { return format_floating(value); }
-std::string format_double(double value) { return format_floating(value); }
-std::optional<float> parse_float(std::string_view text) { return parse_floating<float>(text); }
-std::optional<double> parse_double(std::string_view text) { return parse_floating<double>(text); }
+std::string format_float(float value)
+{
+    return format_floating(value);
+}
+std::string format_double(double value)
+{
+    return format_floating(value);
+}
+std::optional<float> parse_float(std::string_view text)
+{
+    return parse_floating<float>(text);
+}
+std::optional<double> parse_double(std::string_view text)
+{
+    return parse_floating<double>(text);
+}
 
 std::string_view trim_xml_space(std::string_view text)
 {
@@ -157,7 +170,10 @@ std::optional<float> parse_invariant_float(std::string_view text)
     return value;
 }
 
-std::string format_vec2(glm::vec2 value) { return format_float(value.x) + ";" + format_float(value.y); }
+std::string format_vec2(glm::vec2 value)
+{
+    return format_float(value.x) + ";" + format_float(value.y);
+}
 
 std::optional<glm::vec2> parse_vec2(std::string_view text)
 {
@@ -234,10 +250,12 @@ void report_unknown(pugi::xml_node node, const std::string& path, const std::uno
     }
     for (pugi::xml_attribute attribute : node.attributes()) {
         const std::string attribute_path = path + "/@" + attribute.name();
-        if (!known.contains(attribute_path) && reported.insert(attribute_path).second) missing.push_back(attribute_path);
+        if (!known.contains(attribute_path) && reported.insert(attribute_path).second)
+            missing.push_back(attribute_path);
     }
     for (pugi::xml_node child : node.children())
-        if (child.type() == pugi::node_element) report_unknown(child, path + "/" + child.name(), known, reported, missing);
+        if (child.type() == pugi::node_element)
+            report_unknown(child, path + "/" + child.name(), known, reported, missing);
 }
 
 } // namespace

@@ -92,8 +92,9 @@ std::optional<float> float_from_json(const json& value);
 // An enumeration is written by name when a function `enum_names(E)` is found next to it, returning
 // an array of (value, name) pairs.
 template <class E>
-concept named_enum = std::is_enum_v<E> && requires(E e) {
-    { enum_names(e) };
+concept named_enum = std::is_enum_v<E> && requires(E e)
+{
+    {enum_names(e)};
 };
 
 // How a scalar kind is written as text (XML) and as JSON. Undefined kinds are refused at compile time.
@@ -103,8 +104,7 @@ struct scalar {
 };
 
 template <class V>
-    requires std::integral<V> && (!std::same_as<V, bool>)
-struct scalar<V> {
+requires std::integral<V> &&(!std::same_as<V, bool>)struct scalar<V> {
     static constexpr bool defined = true;
     static std::string expected()
     {
@@ -245,8 +245,11 @@ class record;
 
 // A record type: it has `static const data::record<T>& binding();` listing its fields.
 template <class T>
-concept bound_record = requires {
-    { T::binding() } -> std::same_as<const record<T>&>;
+concept bound_record = requires
+{
+    {
+        T::binding()
+        } -> std::same_as<const record<T>&>;
 };
 
 // `item` is what an optional holds, or the type itself when it is not optional.
@@ -260,7 +263,8 @@ struct optional_traits<std::optional<V>> : std::true_type {
 };
 
 template <class V>
-struct list_traits : std::false_type {};
+struct list_traits : std::false_type {
+};
 template <class V>
 struct list_traits<std::vector<V>> : std::true_type {
     using item = V;
@@ -271,13 +275,11 @@ template <class V>
 concept single_kind = scalar_kind<V> || bound_record<V>;
 
 template <class M>
-concept field_kind = single_kind<M> ||
-                     (optional_traits<M>::value && single_kind<typename optional_traits<M>::item>) ||
+concept field_kind = single_kind<M> ||(optional_traits<M>::value&& single_kind<typename optional_traits<M>::item>) ||
                      (list_traits<M>::value && single_kind<typename list_traits<M>::item>);
 
 template <class M>
-concept attribute_kind = scalar_kind<M> ||
-                         (optional_traits<M>::value && scalar_kind<typename optional_traits<M>::item>);
+concept attribute_kind = scalar_kind<M> ||(optional_traits<M>::value&& scalar_kind<typename optional_traits<M>::item>);
 
 template <bound_record T>
 void write_record(pugi::xml_node node, const T& object, int depth);
@@ -508,8 +510,7 @@ template <class T>
 class record {
 public:
     template <class... C, class... M>
-        requires(std::is_base_of_v<C, T> && ...)
-    explicit record(const char* name, field_spec<C, M>... fields) : m_name(name)
+    requires(std::is_base_of_v<C, T>&&...) explicit record(const char* name, field_spec<C, M>... fields) : m_name(name)
     {
         (add(std::make_unique<member_field<T, C, M>>(fields)), ...);
     }
@@ -528,7 +529,8 @@ private:
     {
         index& by_xml = field->is_attribute() ? m_attributes : m_elements;
         // Two fields under one name would silently steal each other's values: refuse the declaration.
-        if (!by_xml.emplace(field->xml_name(), field.get()).second || !m_json.emplace(field->name(), field.get()).second)
+        if (!by_xml.emplace(field->xml_name(), field.get()).second ||
+            !m_json.emplace(field->name(), field.get()).second)
             throw std::logic_error(std::string("record ") + m_name + " declares the name " + field->xml_name() +
                                    " twice");
         m_fields.push_back(std::move(field));
@@ -568,7 +570,8 @@ void read_record(T& object, pugi::xml_node node, const field_path& at, int depth
     }
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (const field_base<T>* field = binding.find_element(child.name())) field->read_element(object, child, at, depth);
+        if (const field_base<T>* field = binding.find_element(child.name()))
+            field->read_element(object, child, at, depth);
     }
 }
 

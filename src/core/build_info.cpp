@@ -3,8 +3,14 @@
 
 namespace endfall {
 
-const char* version() { return ENDFALL_VERSION; }
+const char* version()
+{
+    return ENDFALL_VERSION;
+}
 
-engine::device::game_names engine_names() { return {"endfall", "ENDFALL_RESOURCES", "ENDFALL_GL"}; }
+engine::device::game_names engine_names()
+{
+    return {"endfall", "ENDFALL_RESOURCES", "ENDFALL_GL"};
+}
 
 } // namespace endfall

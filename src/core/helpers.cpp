@@ -23,16 +23,28 @@ math::bbox2d corner_bound(const std::array<glm::vec3, 4>& corners, Convert conve
 
 } // namespace
 
-void error(std::string_view message) { engine::log::error(message); }
+void error(std::string_view message)
+{
+    engine::log::error(message);
+}
 
-int random(int inclusive_min, int exclusive_max) { return engine::device::shared_random().range(inclusive_min, exclusive_max); }
+int random(int inclusive_min, int exclusive_max)
+{
+    return engine::device::shared_random().range(inclusive_min, exclusive_max);
+}
 float random(float inclusive_min, float inclusive_max)
 {
     return engine::device::shared_random().range(inclusive_min, inclusive_max);
 }
 
-int full_years_in_days(int days) { return days / 365; }
-int rest_months(int days) { return (days % 365) / 30; }
+int full_years_in_days(int days)
+{
+    return days / 365;
+}
+int rest_months(int days)
+{
+    return (days % 365) / 30;
+}
 
 std::int32_t get_time_in_ms()
 {
@@ -42,7 +54,8 @@ std::int32_t get_time_in_ms()
     localtime_r(&seconds, &local);
     const auto millisecond =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return local.tm_hour * 3600000 + local.tm_min * 60000 + local.tm_sec * 1000 + static_cast<std::int32_t>(millisecond);
+    return local.tm_hour * 3600000 + local.tm_min * 60000 + local.tm_sec * 1000 +
+           static_cast<std::int32_t>(millisecond);
 }
 
 float string_to_float(std::string_view value)
@@ -65,8 +78,14 @@ const engine::gfx::camera& main_camera()
     return s_default;
 }
 
-glm::vec2 screen_to_world_2d(glm::vec2 position) { return screen_to_world_2d(main_camera(), position); }
-glm::vec2 screen_to_viewport_2d(glm::vec2 position) { return screen_to_viewport_2d(main_camera(), position); }
+glm::vec2 screen_to_world_2d(glm::vec2 position)
+{
+    return screen_to_world_2d(main_camera(), position);
+}
+glm::vec2 screen_to_viewport_2d(glm::vec2 position)
+{
+    return screen_to_viewport_2d(main_camera(), position);
+}
 
 math::bbox2d rect_transform_world_bound(const engine::ui::rect_transform& rect, bool far)
 {
@@ -93,7 +112,8 @@ glm::vec2 screen_to_viewport_2d(const engine::gfx::camera& camera, glm::vec2 pos
     return glm::vec2(camera.screen_to_viewport_point(glm::vec3(position, 0.0f)));
 }
 
-math::bbox2d rect_transform_world_bound(const engine::gfx::camera& camera, const std::array<glm::vec3, 4>& corners, bool far)
+math::bbox2d rect_transform_world_bound(const engine::gfx::camera& camera, const std::array<glm::vec3, 4>& corners,
+                                        bool far)
 {
     const float depth = far ? camera.m_far : 1.0f;
     return corner_bound(corners, [&](const glm::vec3& c) { return camera.screen_to_world_point({c.x, c.y, depth}); });

@@ -46,8 +46,7 @@ std::string localization::localize(std::string_view key)
 const std::string& localization::text(std::string_view key)
 {
     static const std::string empty;
-    if (!s_dictionary_created)
-        return empty;
+    if (!s_dictionary_created) return empty;
     const std::string* found = s_dictionary.find(key);
     return found ? *found : empty;
 }
@@ -59,16 +58,14 @@ void localization::set_language(language_name name)
     case language_name::english: column = "english"; break;
     case language_name::russian: column = "russian"; break;
     }
-    if (!column)
-        return;
+    if (!column) return;
     s_current_language = name;
     apply_language(data_path(), column);
 }
 
 void localization::set_language(int name)
 {
-    if (name != static_cast<int>(language_name::english) && name != static_cast<int>(language_name::russian))
-        return;
+    if (name != static_cast<int>(language_name::english) && name != static_cast<int>(language_name::russian)) return;
     set_language(static_cast<language_name>(name));
 }
 
@@ -163,8 +160,14 @@ void convert(std::string_view text, std::string& out)
 
 } // namespace
 
-void to_upper_case(std::string_view text, std::string& out) { convert<to_upper_code>(text, out); }
-void to_lower_case(std::string_view text, std::string& out) { convert<to_lower_code>(text, out); }
+void to_upper_case(std::string_view text, std::string& out)
+{
+    convert<to_upper_code>(text, out);
+}
+void to_lower_case(std::string_view text, std::string& out)
+{
+    convert<to_lower_code>(text, out);
+}
 
 std::string to_upper_case(std::string_view text)
 {

@@ -31,7 +31,8 @@ void register_localization_components(engine::scene::component_registry& reg)
     using c = localized_text_helper::text_case;
     reg.add<localized_text_helper>("localized_text_helper")
         .field("m_localization_id", &localized_text_helper::m_localization_id)
-        .field("m_case", &localized_text_helper::m_case, {{"NORMAL", c::NORMAL}, {"UPPER", c::UPPER}, {"LOWER", c::LOWER}});
+        .field("m_case", &localized_text_helper::m_case,
+               {{"NORMAL", c::NORMAL}, {"UPPER", c::UPPER}, {"LOWER", c::LOWER}});
 }
 
 } // namespace endfall

@@ -17,7 +17,8 @@ std::filesystem::path utils::save_texture_to_file(const engine::gfx::texture& te
     path += ".png";
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    if (error) throw engine::device::file_error("cannot create " + path.parent_path().string() + ": " + error.message());
+    if (error)
+        throw engine::device::file_error("cannot create " + path.parent_path().string() + ": " + error.message());
     engine::gfx::write_png(path, texture.picture());
     return path;
 }

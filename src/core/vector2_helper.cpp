@@ -11,6 +11,9 @@ glm::vec2 Vector2Helper::FromString(glm::vec2, std::string_view value)
     throw parse_error("bad position: \"" + std::string(value) + "\" is not x;y");
 }
 
-std::string Vector2Helper::ToString(glm::vec2 value) { return data::format_vec2(value); }
+std::string Vector2Helper::ToString(glm::vec2 value)
+{
+    return data::format_vec2(value);
+}
 
 } // namespace endfall

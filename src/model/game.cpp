@@ -33,8 +33,10 @@ std::string upper_ascii(std::string text)
 
 bool game::news_image::is_over(glm::vec2 position) const
 {
-    return position.x > m_viewport_position.x - m_viewport_size.x && position.x < m_viewport_position.x + m_viewport_size.x &&
-           position.y > m_viewport_position.y - m_viewport_size.y && position.y < m_viewport_position.y + m_viewport_size.y;
+    return position.x > m_viewport_position.x - m_viewport_size.x &&
+           position.x < m_viewport_position.x + m_viewport_size.x &&
+           position.y > m_viewport_position.y - m_viewport_size.y &&
+           position.y < m_viewport_position.y + m_viewport_size.y;
 }
 
 std::optional<game_data> game::new_game_data(const scenario& s, int difficulty_level_index)
@@ -74,8 +76,7 @@ std::optional<game_data> game::new_game_data(const scenario& s, int difficulty_l
     return data;
 }
 
-game::game(endfall_application* app, const game_data& data)
-    : game(app, data, scenarios::load())
+game::game(endfall_application* app, const game_data& data) : game(app, data, scenarios::load())
 {
 }
 
@@ -95,7 +96,8 @@ game::game(endfall_application* app, const game_data& data, const scenarios& cat
         m_winning_game_duration_sec = 114;
     const double percentage = m_scenario.difficulty[static_cast<std::size_t>(data.m_difficulty_level)]
                                   .humanity.population_percentage_to_escape;
-    m_population_to_escape = static_cast<std::int64_t>(static_cast<double>(data.m_initial_population) * percentage / 100.0);
+    m_population_to_escape =
+        static_cast<std::int64_t>(static_cast<double>(data.m_initial_population) * percentage / 100.0);
     if (!m_state.m_report) m_state.m_report.emplace();
     m_state.m_report->repair();
     m_state.m_report->reserve();
@@ -331,7 +333,8 @@ void game::set_node_state(std::string_view name, state s)
 
 float game::get_horror_level() const
 {
-    const double level = 1.0 - static_cast<double>(m_state.m_population) / static_cast<double>(m_state.m_initial_population);
+    const double level =
+        1.0 - static_cast<double>(m_state.m_population) / static_cast<double>(m_state.m_initial_population);
     if (std::isnan(level)) return 0;
     return static_cast<float>(std::clamp(level, 0.0, 1.0));
 }

@@ -75,7 +75,8 @@ std::optional<std::string> unplayable_reason(const game_data& data, const scenar
     const std::optional<scenario> s = catalogue.get_scenario(data.m_scenario_name);
     if (!s) return "unknown scenario \"" + data.m_scenario_name + "\"";
     if (data.m_difficulty_level < 0 || static_cast<std::size_t>(data.m_difficulty_level) >= s->difficulty.size())
-        return "scenario \"" + data.m_scenario_name + "\" has no difficulty level " + std::to_string(data.m_difficulty_level);
+        return "scenario \"" + data.m_scenario_name + "\" has no difficulty level " +
+               std::to_string(data.m_difficulty_level);
 
     const std::pair<const char*, float> reals[] = {
         {"m_days", data.m_days},

@@ -17,8 +17,16 @@ struct scenarios;
 enum class game_state : std::int32_t { paused = 0, active = 1, win = 2 };
 enum class state : std::int32_t { locked = 0, unlocked = 1, activated = 2, disabled = 3 };
 enum class area_type : std::int32_t {
-    health = 0, society = 1, ecology = 2, economy = 3, technology = 4,
-    food = 5, spirit = 6, media = 7, infrastructure = 8, count = 9,
+    health = 0,
+    society = 1,
+    ecology = 2,
+    economy = 3,
+    technology = 4,
+    food = 5,
+    spirit = 6,
+    media = 7,
+    infrastructure = 8,
+    count = 9,
 };
 
 // One bought disaster: the node's key and the relative kill speed it adds.

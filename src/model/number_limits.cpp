@@ -19,8 +19,8 @@ public:
     void range(const std::string& key, const std::string& field, number value, double low, double high)
     {
         if (std::isfinite(double(value)) && double(value) >= low && double(value) <= high) return;
-        m_out.push_back({key, field + " is " + text(value) + ", not a number from " + data::format_double(low) + " to " +
-                                  data::format_double(high)});
+        m_out.push_back({key, field + " is " + text(value) + ", not a number from " + data::format_double(low) +
+                                  " to " + data::format_double(high)});
     }
 
 private:
@@ -76,7 +76,8 @@ std::vector<number_problem> number_problems(const scenarios& catalogue)
             check.range(key, at + "resistance multiplier", d.resistance.multiplier, 0, max_factor);
             check.range(key, at + "dying_speed", d.humanity.dying_speed, 0, max_population);
             check.range(key, at + "escape_duration", d.humanity.escape_duration, 0, 1e6);
-            check.range(key, at + "population_percentage_to_escape", d.humanity.population_percentage_to_escape, 0, 100);
+            check.range(key, at + "population_percentage_to_escape", d.humanity.population_percentage_to_escape, 0,
+                        100);
             check.range(key, at + "spawn_rate_min", d.points.spawn_rate_min, 0, 1000);
             check.range(key, at + "spawn_rate_max", d.points.spawn_rate_max, 0, 1000);
             check.range(key, at + "lifetime_min", d.points.lifetime_min, 0, 1e4);

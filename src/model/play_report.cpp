@@ -78,11 +78,13 @@ void play_report::repair()
     if (m_samples.size() > max_samples) m_samples.resize(max_samples);
     if (m_purchases.size() > max_purchases) m_purchases.resize(max_purchases);
     std::erase_if(m_samples, [](const play_sample& s) {
-        return !std::isfinite(s.m_days) || !std::isfinite(s.m_escape_timer) || !std::isfinite(s.m_escape) || s.m_days < 0;
+        return !std::isfinite(s.m_days) || !std::isfinite(s.m_escape_timer) || !std::isfinite(s.m_escape) ||
+               s.m_days < 0;
     });
 }
 
-play_verdict judge(const play_report& report, bool won, bool humanity_escaped, float days, std::int64_t kill_speed_bound)
+play_verdict judge(const play_report& report, bool won, bool humanity_escaped, float days,
+                   std::int64_t kill_speed_bound)
 {
     play_verdict v;
     v.kill_speed_bound = kill_speed_bound;

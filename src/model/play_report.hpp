@@ -54,13 +54,14 @@ struct play_report {
 struct play_verdict {
     enum class kind { clean_win, win_after_escape, escaped, playing };
     kind outcome = kind::playing;
-    float end_day = 0;            // the win, or humanity's escape
-    float escape_day = -1;        // the first sample with the escape timer run out, or -1
-    float bound_day = -1;         // the first sample with the kill speed at the bound, or -1 (never)
+    float end_day = 0;     // the win, or humanity's escape
+    float escape_day = -1; // the first sample with the escape timer run out, or -1
+    float bound_day = -1;  // the first sample with the kill speed at the bound, or -1 (never)
     std::int64_t kill_speed_bound = 0;
 };
 
 // `won` and `days` are the game's outcome now; `kill_speed_bound` is the scenario's lower star bound.
-play_verdict judge(const play_report& report, bool won, bool humanity_escaped, float days, std::int64_t kill_speed_bound);
+play_verdict judge(const play_report& report, bool won, bool humanity_escaped, float days,
+                   std::int64_t kill_speed_bound);
 
 } // namespace endfall

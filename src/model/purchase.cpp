@@ -60,8 +60,10 @@ purchase buy_node(game& g, const serialize::evolving_tree& tree, std::string_vie
     case state::activated: throw purchase_error(in_quotes(key) + " is bought already");
     case state::disabled: throw purchase_error(in_quotes(key) + " is closed by a sibling bought before it");
     case state::locked:
-        if (node.m_type == tree_node_type::escape) throw purchase_error(in_quotes(key) + " is humanity's escape: it is never for sale");
-        throw purchase_error(in_quotes(key) + " needs " + in_quotes(parent ? parent->m_loc_desc : std::string()) + " bought first");
+        if (node.m_type == tree_node_type::escape)
+            throw purchase_error(in_quotes(key) + " is humanity's escape: it is never for sale");
+        throw purchase_error(in_quotes(key) + " needs " + in_quotes(parent ? parent->m_loc_desc : std::string()) +
+                             " bought first");
     case state::unlocked: break;
     }
 

@@ -35,33 +35,36 @@ const data::record<scenario::humanity_type>& scenario::humanity_type::binding()
 
 const data::record<scenario::points_type>& scenario::points_type::binding()
 {
-    static const data::record<points_type> r(
-        "points", data::element("initial_points_count", &points_type::initial_points_count),
-        data::element("spawn_rate_min", &points_type::spawn_rate_min),
-        data::element("spawn_rate_max", &points_type::spawn_rate_max),
-        data::element("lifetime_min", &points_type::lifetime_min), data::element("lifetime_max", &points_type::lifetime_max),
-        data::element("spawn_per_one_min", &points_type::spawn_per_one_min),
-        data::element("spawn_per_one_max", &points_type::spawn_per_one_max),
-        data::element("price_growing_speed", &points_type::price_growing_speed));
+    static const data::record<points_type> r("points",
+                                             data::element("initial_points_count", &points_type::initial_points_count),
+                                             data::element("spawn_rate_min", &points_type::spawn_rate_min),
+                                             data::element("spawn_rate_max", &points_type::spawn_rate_max),
+                                             data::element("lifetime_min", &points_type::lifetime_min),
+                                             data::element("lifetime_max", &points_type::lifetime_max),
+                                             data::element("spawn_per_one_min", &points_type::spawn_per_one_min),
+                                             data::element("spawn_per_one_max", &points_type::spawn_per_one_max),
+                                             data::element("price_growing_speed", &points_type::price_growing_speed));
     return r;
 }
 
 const data::record<scenario::difficulty_type>& scenario::difficulty_type::binding()
 {
-    static const data::record<difficulty_type> r(
-        "difficulty", data::element("disaster", &difficulty_type::disaster),
-        data::element("resistance", &difficulty_type::resistance), data::element("humanity", &difficulty_type::humanity),
-        data::element("points", &difficulty_type::points));
+    static const data::record<difficulty_type> r("difficulty", data::element("disaster", &difficulty_type::disaster),
+                                                 data::element("resistance", &difficulty_type::resistance),
+                                                 data::element("humanity", &difficulty_type::humanity),
+                                                 data::element("points", &difficulty_type::points));
     return r;
 }
 
 const data::record<scenario>& scenario::binding()
 {
     static const data::record<scenario> r(
-        "scenario", data::element("difficulty", &scenario::difficulty), data::element("directory", &scenario::directory),
+        "scenario", data::element("difficulty", &scenario::difficulty),
+        data::element("directory", &scenario::directory),
         data::element("story_background_texture", &scenario::story_background_texture),
-        data::element("icon_sprite", &scenario::icon_sprite), data::element("use_current_date", &scenario::use_current_date),
-        data::element("day", &scenario::day), data::element("month", &scenario::month), data::element("year", &scenario::year),
+        data::element("icon_sprite", &scenario::icon_sprite),
+        data::element("use_current_date", &scenario::use_current_date), data::element("day", &scenario::day),
+        data::element("month", &scenario::month), data::element("year", &scenario::year),
         data::element("days_achievement", &scenario::days_achievement),
         data::element("achievements_for_next_scenario", &scenario::achievements_for_next_scenario),
         data::element("population", &scenario::population), data::attribute("name", &scenario::name),
@@ -71,18 +74,25 @@ const data::record<scenario>& scenario::binding()
 
 const data::record<scenarios>& scenarios::binding()
 {
-    static const data::record<scenarios> r("scenarios", data::element("m_scenarios", "scenario", &scenarios::m_scenarios));
+    static const data::record<scenarios> r("scenarios",
+                                           data::element("m_scenarios", "scenario", &scenarios::m_scenarios));
     return r;
 }
 
-float scenario::points_type::generate_random_lifetime() const { return helpers::random(lifetime_min, lifetime_max); }
+float scenario::points_type::generate_random_lifetime() const
+{
+    return helpers::random(lifetime_min, lifetime_max);
+}
 
 float scenario::points_type::generate_random_spawn_rate() const
 {
     return helpers::random(spawn_rate_min, spawn_rate_max);
 }
 
-std::int32_t scenario::points_type::generate_spawn_per_one() const { return spawn_per_one_at(helpers::random(0.0f, 1.0f)); }
+std::int32_t scenario::points_type::generate_spawn_per_one() const
+{
+    return spawn_per_one_at(helpers::random(0.0f, 1.0f));
+}
 
 std::int32_t scenario::points_type::spawn_per_one_at(float t) const
 {
@@ -93,7 +103,10 @@ std::int32_t scenario::points_type::spawn_per_one_at(float t) const
     return static_cast<std::int32_t>(v);
 }
 
-std::string scenario::tree_path() const { return directory.value_or("") + "/tree"; }
+std::string scenario::tree_path() const
+{
+    return directory.value_or("") + "/tree";
+}
 
 std::optional<scenario> scenarios::get_scenario(std::string_view name) const
 {

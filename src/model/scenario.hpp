@@ -26,7 +26,7 @@ struct scenario {
     };
 
     struct humanity_type {
-        float dying_speed = 10000000;        // people per second of game time per unit of kill speed
+        float dying_speed = 10000000; // people per second of game time per unit of kill speed
         float escape_duration = 0;
         float population_percentage_to_escape = 95;
         std::int64_t population = 7591987856; // carried; the game uses the scenario's own population
@@ -70,10 +70,10 @@ struct scenario {
     std::int32_t day = 0;
     std::int32_t month = 0;
     std::int32_t year = 0;
-    std::int32_t days_achievement = 400;              // carried; not used by the game
-    std::int32_t achievements_for_next_scenario = 7;  // carried; not used by the game
+    std::int32_t days_achievement = 400;             // carried; not used by the game
+    std::int32_t achievements_for_next_scenario = 7; // carried; not used by the game
     std::int64_t population = 0;
-    std::optional<std::string> name;                  // the key: "nowadays", "mystic", "future", "past"
+    std::optional<std::string> name; // the key: "nowadays", "mystic", "future", "past"
     std::optional<std::string> localization_id;
 
     // directory + "/tree": the resource of the scenario's evolution tree.

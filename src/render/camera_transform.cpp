@@ -24,8 +24,11 @@ void transform_store::copy_to(engine::scene::object& destination) const
 }
 
 camera_transform::camera_transform(engine::gfx::camera_component& camera)
-    : m_camera(camera), m_transform(camera.owner_world().create("empty")),
-      m_orthographic_size(camera.m_orthographic_size), m_orthographic(camera.m_orthographic), m_rect(camera.m_rect)
+    : m_camera(camera),
+      m_transform(camera.owner_world().create("empty")),
+      m_orthographic_size(camera.m_orthographic_size),
+      m_orthographic(camera.m_orthographic),
+      m_rect(camera.m_rect)
 {
     m_transform_store.copy_from(camera.owner());
     m_transform_store.copy_to(*m_transform);

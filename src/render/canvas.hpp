@@ -40,8 +40,8 @@ public:
     void render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size, const texture_ref& texture,
                               const glm::vec4& color, float z, float u_start = 0, float v_start = 0, float u_size = 1,
                               float v_size = 1);
-    void render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size, const engine::gfx::sprite& sprite,
-                              const glm::vec4& color, float z);
+    void render_quad_oriented(glm::vec2 position, glm::vec2 direction, glm::vec2 size,
+                              const engine::gfx::sprite& sprite, const glm::vec4& color, float z);
     // render_quad_oriented with direction (cos radian, sin radian).
     void render_quad_rotated(glm::vec2 position, glm::vec2 size, float radian, const texture_ref& texture,
                              const glm::vec4& color, float z, float u_start = 0, float v_start = 0, float u_size = 1,

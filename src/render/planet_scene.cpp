@@ -84,7 +84,8 @@ planet_scene_objects build_planet_scene(scene::world& world)
 
 void spin_planet(scene::object& planet, float dt)
 {
-    const glm::quat step = glm::angleAxis(-glm::two_pi<float>() * dt / 24.0f, glm::normalize(glm::vec3(0.0001f, 1, 0.0001f)));
+    const glm::quat step =
+        glm::angleAxis(-glm::two_pi<float>() * dt / 24.0f, glm::normalize(glm::vec3(0.0001f, 1, 0.0001f)));
     // Normalised, or the rounding of a product a frame shrinks the quaternion (0.1 % an hour at 60 fps),
     // and with it the planet and its collider.
     planet.set_rotation(glm::normalize(step * planet.rotation()));

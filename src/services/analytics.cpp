@@ -32,11 +32,21 @@ void analytics::log_event(std::string_view name)
 
 void analytics::log_event(std::string_view name, std::string_view parameter_name, std::string_view parameter_value)
 {
-    if (s_initialized) service_events::record("analytics", name, {{std::string(parameter_name), std::string(parameter_value)}});
+    if (s_initialized)
+        service_events::record("analytics", name, {{std::string(parameter_name), std::string(parameter_value)}});
 }
 
-void analytics::on_game() { set_current_screen("game", "in_game"); }
-void analytics::on_menu() { set_current_screen("menu", "out_of_game"); }
-void analytics::on_how_to_play() { set_current_screen("how_to_play", "out_of_game"); }
+void analytics::on_game()
+{
+    set_current_screen("game", "in_game");
+}
+void analytics::on_menu()
+{
+    set_current_screen("menu", "out_of_game");
+}
+void analytics::on_how_to_play()
+{
+    set_current_screen("how_to_play", "out_of_game");
+}
 
 } // namespace endfall

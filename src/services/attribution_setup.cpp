@@ -19,7 +19,8 @@ bool attribution_setup::is_developer_key(std::string_view key)
 void attribution_setup::start(const service_settings& settings, std::string_view receiver)
 {
     if (!is_developer_key(settings.attribution_developer_key)) {
-        engine::log::warning("attribution: the setting attribution_developer_key is not 22 letters and digits; attribution stays off");
+        engine::log::warning(
+            "attribution: the setting attribution_developer_key is not 22 letters and digits; attribution stays off");
         return;
     }
     if (settings.attribution_app_id.empty()) {

@@ -12,10 +12,10 @@
 namespace endfall::http {
 
 struct result {
-    bool ok = false;    // a 2xx answer arrived whole
-    long status = 0;    // the HTTP status, 0 when none came
+    bool ok = false; // a 2xx answer arrived whole
+    long status = 0; // the HTTP status, 0 when none came
     std::string body;
-    std::string error;  // why it failed, for the log
+    std::string error; // why it failed, for the log
 };
 
 // True for an absolute http:// or https:// address.

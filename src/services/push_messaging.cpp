@@ -21,7 +21,10 @@ void push_messaging::subscribe(std::string_view topic)
     service_events::record("push", "subscribe", {{"topic", std::string(topic)}});
 }
 
-void push_messaging::request_permission() { service_events::record("push", "request_permission"); }
+void push_messaging::request_permission()
+{
+    service_events::record("push", "request_permission");
+}
 
 void push_messaging::reset()
 {

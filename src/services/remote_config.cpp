@@ -32,8 +32,10 @@ remote_config::values accept(const nlohmann::json& document, const remote_config
         const auto it = document.find(key);
         if (it == document.end()) continue;
         if (std::holds_alternative<bool>(fallback)) {
-            if (it->is_boolean()) taken[key] = it->get<bool>();
-            else engine::log::warning("remote config: \"" + key + "\" is not true or false; keeping the default");
+            if (it->is_boolean())
+                taken[key] = it->get<bool>();
+            else
+                engine::log::warning("remote config: \"" + key + "\" is not true or false; keeping the default");
         } else if (!it->is_string()) {
             engine::log::warning("remote config: \"" + key + "\" is not a string; keeping the default");
         } else if (it->get_ref<const std::string&>().size() > remote_config::max_string_bytes) {
@@ -63,8 +65,8 @@ void fetch(std::string url, double timeout, std::function<void()> on_ready)
                 s_fetched = accept(document, s_defaults);
             } catch (const nlohmann::json::parse_error& error) {
                 // Only the position: the parser's message would repeat the server's text.
-                engine::log::warning("remote config: the answer is not valid JSON (at byte " + std::to_string(error.byte) +
-                                     "); using the defaults");
+                engine::log::warning("remote config: the answer is not valid JSON (at byte " +
+                                     std::to_string(error.byte) + "); using the defaults");
             } catch (const std::exception& error) {
                 engine::log::warning(std::string("remote config: ") + error.what() + "; using the defaults");
             }
@@ -130,7 +132,7 @@ std::string remote_config::get_string_value(std::string_view key)
     std::lock_guard lock(s_mutex);
     const auto it = s_active.find(key);
     return it != s_active.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
-                                                                                 : std::string();
+                                                                                   : std::string();
 }
 
 void remote_config::shut_down()

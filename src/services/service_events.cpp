@@ -53,7 +53,8 @@ std::string new_session_id()
     std::mt19937_64 generator((std::uint64_t(device()) << 32) ^ device() ^
                               std::uint64_t(clock::now().time_since_epoch().count()));
     char text[33];
-    std::snprintf(text, sizeof text, "%016llx%016llx", (unsigned long long)generator(), (unsigned long long)generator());
+    std::snprintf(text, sizeof text, "%016llx%016llx", (unsigned long long)generator(),
+                  (unsigned long long)generator());
     return text;
 }
 
@@ -222,7 +223,8 @@ private:
 
     clock::time_point next_upload_time() const
     {
-        const auto flush_wait = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(m_settings.analytics_flush_seconds));
+        const auto flush_wait = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(m_settings.analytics_flush_seconds));
         return std::max(m_oldest + flush_wait, m_retry_at);
     }
 
@@ -237,10 +239,12 @@ private:
             for (std::size_t i = 0; i < n; ++i) body += m_unsent[i] + "\n";
             const http::result r = http::post(m_settings.analytics_url, body, "application/x-ndjson", 10.0, m_cancel);
             if (!r.ok) {
-                if (!m_warned_upload) engine::log::warning("analytics: upload failed (" + r.error + "); events are kept and sent later");
+                if (!m_warned_upload)
+                    engine::log::warning("analytics: upload failed (" + r.error + "); events are kept and sent later");
                 m_warned_upload = true;
                 m_backoff = std::min(std::max(m_backoff * 2, 2.0), 300.0);
-                m_retry_at = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(m_backoff));
+                m_retry_at = clock::now() +
+                             std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(m_backoff));
                 return;
             }
             m_backoff = 0;
@@ -259,7 +263,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
-    std::deque<std::string> m_queue;         // guarded: recorded, not yet taken by the worker
+    std::deque<std::string> m_queue; // guarded: recorded, not yet taken by the worker
     std::uint64_t m_recorded = 0, m_settled = 0, m_flush_target = 0, m_dropped = 0, m_upload_dropped = 0;
     bool m_stopping = false;
     http::cancellation m_cancel;
@@ -286,13 +290,15 @@ void service_events::open(const service_settings& settings)
     }
     service_settings local = settings;
     if (!local.analytics_url.empty() && !http::is_web_address(local.analytics_url)) {
-        engine::log::warning("analytics: analytics_url is not an http or https address; events are only written to the file");
+        engine::log::warning(
+            "analytics: analytics_url is not an http or https address; events are only written to the file");
         local.analytics_url.clear();
     }
     if (!local.analytics_url.empty()) http::global_init();
     std::lock_guard lock(s_mutex);
     s_worker = std::make_unique<worker>(local);
-    engine::log::info("analytics: events go to " + (s_worker->path().empty() ? std::string("no file") : s_worker->path()) +
+    engine::log::info("analytics: events go to " +
+                      (s_worker->path().empty() ? std::string("no file") : s_worker->path()) +
                       (local.analytics_url.empty() ? "" : " and " + local.analytics_url));
 }
 
@@ -308,8 +314,11 @@ void service_events::record(std::string_view service, std::string_view event, co
     if (!s_worker) return;
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [name, value] : parameters) std::visit([&, &n = name](const auto& v) { values[n] = v; }, value);
-    const nlohmann::json line = {
-        {"time", utc_now()}, {"session", s_worker->session()}, {"service", service}, {"event", event}, {"parameters", values}};
+    const nlohmann::json line = {{"time", utc_now()},
+                                 {"session", s_worker->session()},
+                                 {"service", service},
+                                 {"event", event},
+                                 {"parameters", values}};
     // Replace broken UTF-8 rather than lose the event (names can come from content).
     s_worker->push(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -17,12 +17,19 @@ void take(const nlohmann::json& document, const char* key, T& field)
     const auto it = document.find(key);
     if (it == document.end()) return;
     bool fits = false;
-    if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
-    else if constexpr (std::is_same_v<T, std::string>) fits = it->is_string();
-    else if constexpr (std::is_same_v<T, int>) fits = it->is_number_integer() && *it >= 1 && *it <= 1'000'000;
-    else fits = it->is_number() && *it > 0 && *it <= 3600;
-    if (fits) field = it->get<T>();
-    else engine::log::warning(std::string("services: the setting \"") + key + "\" has a value of the wrong kind; keeping the default");
+    if constexpr (std::is_same_v<T, bool>)
+        fits = it->is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>)
+        fits = it->is_string();
+    else if constexpr (std::is_same_v<T, int>)
+        fits = it->is_number_integer() && *it >= 1 && *it <= 1'000'000;
+    else
+        fits = it->is_number() && *it > 0 && *it <= 3600;
+    if (fits)
+        field = it->get<T>();
+    else
+        engine::log::warning(std::string("services: the setting \"") + key +
+                             "\" has a value of the wrong kind; keeping the default");
 }
 
 void from_environment(const char* name, std::string& field)
@@ -49,7 +56,8 @@ service_settings load_service_settings()
         take(document, "attribution_app_id", settings.attribution_app_id);
     } catch (const nlohmann::json::parse_error& error) {
         // Only the position: the parser's message quotes the text, which may hold the developer key.
-        engine::log::warning("services: settings \"services\" not used (invalid JSON at byte " + std::to_string(error.byte) + ")");
+        engine::log::warning("services: settings \"services\" not used (invalid JSON at byte " +
+                             std::to_string(error.byte) + ")");
     } catch (const std::exception& error) {
         engine::log::warning(std::string("services: settings \"services\" not used (") + error.what() + ")");
     }

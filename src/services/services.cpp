@@ -23,7 +23,10 @@ std::unique_ptr<social_app_events> s_app_events;
 
 } // namespace
 
-void services::configure(service_settings settings) { s_settings = std::move(settings); }
+void services::configure(service_settings settings)
+{
+    s_settings = std::move(settings);
+}
 
 const service_settings& services::settings()
 {

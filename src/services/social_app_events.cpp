@@ -8,7 +8,10 @@
 namespace endfall {
 namespace {
 
-void activate_app() { service_events::record("app_events", "app_activated"); }
+void activate_app()
+{
+    service_events::record("app_events", "app_activated");
+}
 
 } // namespace
 
@@ -43,7 +46,9 @@ void social_app_events::log(std::string_view event, std::string_view content_id,
 {
     if (!s_package_initialized) return;
     service_events::record("app_events", event,
-                           {{"content_id", std::string(content_id)}, {"success", std::int64_t(success ? 1 : 0)}, {"value", std::int64_t(1)}});
+                           {{"content_id", std::string(content_id)},
+                            {"success", std::int64_t(success ? 1 : 0)},
+                            {"value", std::int64_t(1)}});
 }
 
 void social_app_events::log_completed_tutorial_event(std::string_view content_id, bool success)

@@ -8,8 +8,8 @@ namespace endfall {
 namespace {
 
 constexpr std::array<std::string_view, 10> sound_paths{
-    "sounds/button_click",   "sounds/story_slider",   "sounds/story_buy",     "sounds/story_select",
-    "sounds/point_appeared", "sounds/point_gathered", "sounds/button_back",   "sounds/sound_lose",
+    "sounds/button_click",   "sounds/story_slider",      "sounds/story_buy",   "sounds/story_select",
+    "sounds/point_appeared", "sounds/point_gathered",    "sounds/button_back", "sounds/sound_lose",
     "sounds/sound_victory",  "sounds/sound_achievement",
 };
 constexpr std::array<std::string_view, 3> music_paths{"music/music2", "music/ambient_menu", "music/ambient_game"};
@@ -19,9 +19,15 @@ constexpr float music_on_threshold = 0.001f;
 
 } // namespace
 
-void sounds::set_use_sounds(std::function<bool()> use_sounds) { s_use_sounds = std::move(use_sounds); }
+void sounds::set_use_sounds(std::function<bool()> use_sounds)
+{
+    s_use_sounds = std::move(use_sounds);
+}
 
-bool sounds::sounds_on() { return s_use_sounds && s_use_sounds(); }
+bool sounds::sounds_on()
+{
+    return s_use_sounds && s_use_sounds();
+}
 
 std::string_view sounds::sound_path(sound_name name)
 {
@@ -35,7 +41,10 @@ std::string_view sounds::music_path(music_name name)
     return index < music_paths.size() ? music_paths[index] : std::string_view();
 }
 
-void sounds::play(sound_name name) { play_sound(name, group::default_group); }
+void sounds::play(sound_name name)
+{
+    play_sound(name, group::default_group);
+}
 
 void sounds::play_sound(sound_name name, group g)
 {
@@ -98,7 +107,10 @@ void sounds::play_ambient_music(music_name name)
     if (m_music->get_clip()) m_music->play();
 }
 
-void sounds::stop_ambient_music() { m_music.reset(); }
+void sounds::stop_ambient_music()
+{
+    m_music.reset();
+}
 
 void sounds::enable_music(bool value)
 {

@@ -52,7 +52,10 @@ void hand::hide()
     owner().set_active(false);
 }
 
-bool hand::shown() const { return owner().active_self(); }
+bool hand::shown() const
+{
+    return owner().active_self();
+}
 
 std::optional<glm::vec2> hand::pointing_at() const
 {

@@ -35,13 +35,20 @@ struct screens_of_running_game {
     story_ui_4* tree = nullptr;
     gathering_ui* planet = nullptr;
     explicit screens_of_running_game(endfall_application& app)
-        : tree(dynamic_cast<story_ui_4*>(app.m_story_ui.get())), planet(dynamic_cast<gathering_ui*>(app.m_gathering_ui.get()))
+        : tree(dynamic_cast<story_ui_4*>(app.m_story_ui.get())),
+          planet(dynamic_cast<gathering_ui*>(app.m_gathering_ui.get()))
     {
     }
 };
 
-story_ui_4* tree_of(endfall_application& app) { return screens_of_running_game(app).tree; }
-gathering_ui* planet_of(endfall_application& app) { return screens_of_running_game(app).planet; }
+story_ui_4* tree_of(endfall_application& app)
+{
+    return screens_of_running_game(app).tree;
+}
+gathering_ui* planet_of(endfall_application& app)
+{
+    return screens_of_running_game(app).planet;
+}
 
 void point_hand_at(glm::vec2 screen_position)
 {
@@ -56,8 +63,14 @@ void hide_hand()
     if (hand::instance) hand::instance->hide();
 }
 
-engine::scene::object* object_of(engine::ui::button* button) { return button ? &button->owner() : nullptr; }
-engine::scene::object* object_of(engine::ui::rect_transform* rect) { return rect ? &rect->owner() : nullptr; }
+engine::scene::object* object_of(engine::ui::button* button)
+{
+    return button ? &button->owner() : nullptr;
+}
+engine::scene::object* object_of(engine::ui::rect_transform* rect)
+{
+    return rect ? &rect->owner() : nullptr;
+}
 
 } // namespace
 
@@ -85,8 +98,10 @@ void tutorial_helper::activate(endfall_application& app, bool after_the_running_
 
 void tutorial_helper::slow(endfall_application& app, bool value)
 {
-    if (gathering_ui* planet = planet_of(app)) planet->set_slow_mode(value);
-    else if (app.m_game) app.m_game->set_time_multiplier(value ? 0.0001f : 1.0f);
+    if (gathering_ui* planet = planet_of(app))
+        planet->set_slow_mode(value);
+    else if (app.m_game)
+        app.m_game->set_time_multiplier(value ? 0.0001f : 1.0f);
 }
 
 void tutorial_helper::on_destroy()
@@ -174,7 +189,8 @@ engine::scene::routine tutorial_helper::activate_impl(endfall_application& app, 
             finish(app);
             break;
         }
-        engine::log::info("tutorial: the game was left at step " + std::to_string(m_step) + "; it starts again with the next game");
+        engine::log::info("tutorial: the game was left at step " + std::to_string(m_step) +
+                          "; it starts again with the next game");
     }
     m_round = nullptr;
 }
@@ -216,7 +232,8 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     m_step = 2;
     analytics::log_event("tutorial_started");
     app.show_click_filter(planet.m_center_panel.get(), {});
-    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;) co_await engine::scene::next_frame{};
+    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;)
+        co_await engine::scene::next_frame{};
     if (gone()) co_return;
 
     // 3
@@ -260,7 +277,8 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     tree.block_nodes(true);
     tree.block_slider(true);
     app.show_click_filter(nullptr, {});
-    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;) co_await engine::scene::next_frame{};
+    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;)
+        co_await engine::scene::next_frame{};
     if (gone()) co_return;
 
     // 7
@@ -341,7 +359,8 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
             r.closed_listener = kill_speed_ui::m_on_closed_event.add([&r] { r.closed = true; });
             while (!gone() && kill_speed_ui::m_window_scale < 0.999f) co_await engine::scene::next_frame{};
             if (gone()) co_return;
-            for (const double end = engine::host::time() + 0.25f; !gone() && engine::host::time() < end;) co_await engine::scene::next_frame{};
+            for (const double end = engine::host::time() + 0.25f; !gone() && engine::host::time() < end;)
+                co_await engine::scene::next_frame{};
             if (gone()) co_return;
             engine::scene::object* close_button = kill_speed_ui::m_current_close_button.get();
             if (close_button) point_hand_at(close_button);
@@ -383,7 +402,8 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     app.hide_click_filter();
     hide_hand();
     app.show_click_filter(nullptr, {});
-    for (const double end = engine::host::time() + 1.5f; !gone() && engine::host::time() < end;) co_await engine::scene::next_frame{};
+    for (const double end = engine::host::time() + 1.5f; !gone() && engine::host::time() < end;)
+        co_await engine::scene::next_frame{};
     if (gone()) co_return;
 
     // 19

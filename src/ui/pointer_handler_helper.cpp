@@ -11,8 +11,7 @@ bool pointer_handler_helper::is_intersect_excluded(const engine::ui::pointer_eve
 
 void pointer_handler_helper::forward(const callback& c, engine::ui::pointer_event& e) const
 {
-    if (is_intersect_excluded(e))
-        return;
+    if (is_intersect_excluded(e)) return;
     if (c) {
         // The callback may close the window and so destroy this behaviour: call a copy.
         const callback call = c;

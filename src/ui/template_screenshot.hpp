@@ -10,12 +10,12 @@
 namespace endfall {
 
 struct template_screenshot {
-    std::string template_name;       // a file resources/ui/<name>.xml
-    std::filesystem::path output;    // the PNG to write
+    std::string template_name;    // a file resources/ui/<name>.xml
+    std::filesystem::path output; // the PNG to write
     int width = 540;
     int height = 960;
-    std::optional<int> language;     // localization language (0 English, 1 Russian); none: English
-    float seconds = 1.0f;            // window time run before the picture (pop-ins, fades, delays)
+    std::optional<int> language; // localization language (0 English, 1 Russian); none: English
+    float seconds = 1.0f;        // window time run before the picture (pop-ins, fades, delays)
 };
 
 // Returns the process exit status: 0 when the PNG was written; 1 with the reason logged otherwise.

@@ -12,9 +12,9 @@ namespace endfall {
 void register_ui_components(engine::scene::component_registry& reg)
 {
     engine::ui::register_components(reg);
-    if (reg.find("pointer_handler_helper"))
-        return;
-    reg.add<pointer_handler_helper>("pointer_handler_helper").field("exclude_object", &pointer_handler_helper::exclude_object);
+    if (reg.find("pointer_handler_helper")) return;
+    reg.add<pointer_handler_helper>("pointer_handler_helper")
+        .field("exclude_object", &pointer_handler_helper::exclude_object);
     reg.add<click_filter_helper>("click_filter_helper");
     reg.add<toggle_button_helper>("toggle_button_helper")
         .field("m_enabled", &toggle_button_helper::m_enabled)

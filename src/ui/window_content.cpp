@@ -85,7 +85,8 @@ void stack_entries(engine::scene::object& content, float spacing)
         rect->anchored_position.y = -y;
         y += rect->size_delta.y + spacing;
     }
-    if (auto* rect = content.get_component<engine::ui::rect_transform>()) rect->size_delta.y = std::max(0.0f, y - spacing);
+    if (auto* rect = content.get_component<engine::ui::rect_transform>())
+        rect->size_delta.y = std::max(0.0f, y - spacing);
 }
 
 } // namespace endfall

@@ -17,7 +17,9 @@ struct recording_game : endfall::base_application {
     std::vector<std::pair<int, engine::gfx::render_target*>>* renders;
     int* quits;
     recording_game(std::vector<int>* t, std::vector<std::pair<int, engine::gfx::render_target*>>* r, int* q)
-        : ticks(t), renders(r), quits(q) {}
+        : ticks(t), renders(r), quits(q)
+    {
+    }
     void tick(int frame_index, float) override { ticks->push_back(frame_index); }
     void render(int frame_index, engine::gfx::render_target* destination, float) override
     {
@@ -49,12 +51,9 @@ TEST(application, counters_wrap_just_past_their_limits)
         std::int32_t index, limit, next;
     };
     const case_ cases[] = {
-        {0, application::update_index_limit, 1},
-        {99999, application::update_index_limit, 100000},
-        {100000, application::update_index_limit, 0},
-        {999999999, application::render_index_limit, 1000000000},
-        {1000000000, application::render_index_limit, 0},
-        {INT32_MAX, INT32_MAX, 0}, // no overflow on the way
+        {0, application::update_index_limit, 1},          {99999, application::update_index_limit, 100000},
+        {100000, application::update_index_limit, 0},     {999999999, application::render_index_limit, 1000000000},
+        {1000000000, application::render_index_limit, 0}, {INT32_MAX, INT32_MAX, 0}, // no overflow on the way
     };
     for (const case_& c : cases) EXPECT_EQ(application::next_index(c.index, c.limit), c.next) << c.index;
 }

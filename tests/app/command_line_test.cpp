@@ -7,7 +7,10 @@
 
 namespace {
 
-endfall::command_line parse(std::vector<std::string_view> arguments) { return endfall::parse_command_line(arguments); }
+endfall::command_line parse(std::vector<std::string_view> arguments)
+{
+    return endfall::parse_command_line(arguments);
+}
 
 std::string error_of(std::vector<std::string_view> arguments)
 {
@@ -71,7 +74,8 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--frames", "0"}, "--frames: \"0\" is not a whole number from 1 to 1000000000"},
         {{"--frames", "12x"}, "--frames: \"12x\" is not a whole number from 1 to 1000000000"},
         {{"--frames", "-3"}, "--frames: \"-3\" is not a whole number from 1 to 1000000000"},
-        {{"--frames", "99999999999999999999"}, "--frames: \"99999999999999999999\" is not a whole number from 1 to 1000000000"},
+        {{"--frames", "99999999999999999999"},
+         "--frames: \"99999999999999999999\" is not a whole number from 1 to 1000000000"},
         {{"--fixed-dt", "0"}, "--fixed-dt: \"0\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "nan"}, "--fixed-dt: \"nan\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "inf"}, "--fixed-dt: \"inf\" is not a number above 0 and at most 1"},
@@ -81,7 +85,8 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--fixed-dt", "1e-50"}, "--fixed-dt: \"1e-50\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "7e-46"}, "--fixed-dt: \"7e-46\" is not a number above 0 and at most 1"},
         {{"--fixed-dt", "1e-45"}, "(accepted)"}, // the smallest float above 0
-        {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"},
+         "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
         // Values that an int would wrap into range.
         {{"--size", "4294967360x960"}, "--size: \"4294967360x960\" is not a size WxH with both sides from 64 to 16384"},
         {{"--level", "4294967297"}, "--level: \"4294967297\" is not a whole number from 0 to 2"},
@@ -98,8 +103,10 @@ TEST(command_line, bad_input_gives_one_line_naming_the_fault)
         {{"--resources", "/nonexistent/endfall"}, "--resources: \"/nonexistent/endfall\" is not an existing directory"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--replay", "a.rec", "--record", "b.rec"}, "--record and --replay cannot be used together"},
-        {{"--replay", "a.rec", "--seed", "3"}, "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
-        {{"--replay", "a.rec", "--fixed-dt", "0.5"}, "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
+        {{"--replay", "a.rec", "--seed", "3"},
+         "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
+        {{"--replay", "a.rec", "--fixed-dt", "0.5"},
+         "--replay takes the seed and the frame times from the recording (no --seed, no --fixed-dt)"},
         {{"--record="}, "--record: \"\" is not a file name"},
         {{"--headless", "--bogus", "--frames", "1"}, "unknown option --bogus"},
         // Options the run would ignore, and pairs that cannot do what they ask, are refused.
@@ -121,7 +128,8 @@ TEST(command_line, usage_lists_every_option_once)
 {
     const std::string text = endfall::usage();
     EXPECT_TRUE(text.starts_with("usage: endfall [options]\n"));
-    for (std::string_view name : {"--help", "--version", "--headless", "--frames N", "--fixed-dt S", "--seed N",
-                                  "--data-dir DIR", "--resources DIR", "--size WxH", "--fullscreen", "--log-level LEVEL"})
+    for (std::string_view name :
+         {"--help", "--version", "--headless", "--frames N", "--fixed-dt S", "--seed N", "--data-dir DIR",
+          "--resources DIR", "--size WxH", "--fullscreen", "--log-level LEVEL"})
         EXPECT_NE(text.find("  " + std::string(name) + " "), std::string::npos) << name;
 }

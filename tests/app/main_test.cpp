@@ -96,8 +96,8 @@ TEST_F(main_behaviour, comes_from_the_scene_file_with_its_topic)
     settings.headless = true;
     engine::host::game_host host(settings);
     endfall::main::register_type(engine::scene::registry());
-    engine::scene::read_scene(host.world(), "<scene>\n  <object name=\"Main Camera\"><main topic=\"news\"/></object>\n</scene>",
-                              "scene.xml");
+    engine::scene::read_scene(
+        host.world(), "<scene>\n  <object name=\"Main Camera\"><main topic=\"news\"/></object>\n</scene>", "scene.xml");
     auto* entry = host.world().find_component<endfall::main>();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->owner().name(), "Main Camera");
@@ -141,8 +141,9 @@ TEST_F(main_behaviour, start_sets_up_push_messaging_with_its_handlers_and_topic)
         if (line["service"] == "push") push.push_back(line);
     ASSERT_EQ(push.size(), 3u);
     EXPECT_EQ(push[0]["event"], "set_up");
-    EXPECT_EQ(push[0]["parameters"],
-              (nlohmann::json{{"token_registration_on_init", false}, {"message_handler", true}, {"token_handler", true}}));
+    EXPECT_EQ(
+        push[0]["parameters"],
+        (nlohmann::json{{"token_registration_on_init", false}, {"message_handler", true}, {"token_handler", true}}));
     EXPECT_EQ(push[1]["event"], "subscribe");
     EXPECT_EQ(push[1]["parameters"], (nlohmann::json{{"topic", "news"}}));
     EXPECT_EQ(push[2]["event"], "request_permission");

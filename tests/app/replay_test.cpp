@@ -16,7 +16,8 @@ using engine::input::input_event;
 
 class replay_files : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_dir = std::filesystem::temp_directory_path() /
                 ("endfall-replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
@@ -26,7 +27,8 @@ protected:
     std::filesystem::path m_dir;
 };
 
-TEST_F(replay_files, what_is_recorded_reads_back_exactly) {
+TEST_F(replay_files, what_is_recorded_reads_back_exactly)
+{
     // A progress file with a blank line and a line of its own that looks like a recording's line:
     // the bytes are taken by their count, not by lines.
     const std::string progress = "<application_data>\n\nend 5\n<language>1</language></application_data>";
@@ -77,7 +79,10 @@ TEST_F(replay_files, what_is_recorded_reads_back_exactly) {
         EXPECT_EQ(read.events[i].flag, events[i].flag);
     }
     // Frame times are noted when they change.
-    struct { std::int64_t frame; double delta; } const durations[] = {{1, 0.016600000000000001}, {2, 0.016600000000000001}, {3, 0.25}, {50, 0.25}};
+    struct {
+        std::int64_t frame;
+        double delta;
+    } const durations[] = {{1, 0.016600000000000001}, {2, 0.016600000000000001}, {3, 0.25}, {50, 0.25}};
     for (const auto& d : durations) EXPECT_EQ(read.delta_at(d.frame, 1.0), d.delta) << "frame " << d.frame;
     EXPECT_EQ(read.frame_times.size(), 2u);
     ASSERT_TRUE(read.end_frame);
@@ -102,7 +107,8 @@ TEST_F(replay_files, what_is_recorded_reads_back_exactly) {
     EXPECT_NE(differences[0].find("application_data.xml differs"), std::string::npos) << differences[0];
 }
 
-TEST_F(replay_files, a_replay_never_plays_over_a_players_files) {
+TEST_F(replay_files, a_replay_never_plays_over_a_players_files)
+{
     const std::string mine = "<application_data><rank_index>7</rank_index></application_data>";
     engine::device::write_file_atomic(m_dir / "data/application_data.xml", mine);
     session_recording recording;
@@ -111,7 +117,8 @@ TEST_F(replay_files, a_replay_never_plays_over_a_players_files) {
     EXPECT_EQ(engine::device::read_file(m_dir / "data/application_data.xml"), mine);
 }
 
-TEST(recording_format, a_session_that_crashed_plays_on_past_its_last_event) {
+TEST(recording_format, a_session_that_crashed_plays_on_past_its_last_event)
+{
     const session_recording recording = session_recording::parse(
         "endfall recording 1\nversion 0.1.0\nseed 1\ndt 1 0.5\ne 30 key_down 0 0 0 27 0\n", "crashed");
     EXPECT_FALSE(recording.end_frame);
@@ -119,7 +126,8 @@ TEST(recording_format, a_session_that_crashed_plays_on_past_its_last_event) {
     EXPECT_TRUE(endfall::compare_with_recording(recording, "/nonexistent").empty());
 }
 
-TEST(recording_format, a_broken_recording_names_its_line) {
+TEST(recording_format, a_broken_recording_names_its_line)
+{
     const std::string head = "endfall recording 1\nversion 0.1.0\nseed 1\n";
     struct broken {
         std::string text;

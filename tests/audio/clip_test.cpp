@@ -157,9 +157,9 @@ TEST_F(clip_loading, a_preloaded_clip_is_the_one_later_loads_get_and_stays)
     EXPECT_TRUE(first.expired()); // nobody holds it: not kept
 
     preload_clip("music/long");
-    preload_clip("music/long"); // a second preload of the same path is nothing
+    preload_clip("music/long");                                    // a second preload of the same path is nothing
     std::weak_ptr<const clip> preloaded = load_clip("music/long"); // waits for the worker if need be
-    EXPECT_FALSE(preloaded.expired()); // kept for the run
+    EXPECT_FALSE(preloaded.expired());                             // kept for the run
     EXPECT_NEAR(preloaded.lock()->duration(), 8.0, 0.01);
     EXPECT_EQ(load_clip("music/long"), preloaded.lock());
     // A clip a source already holds is kept as it is, not decoded again.

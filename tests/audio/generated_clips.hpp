@@ -25,7 +25,8 @@ inline std::vector<std::int16_t> tone(double seconds, int rate, int channels, do
     std::vector<std::int16_t> samples(frames * std::size_t(channels));
     for (std::size_t i = 0; i < frames; ++i) {
         const double value = 0.5 * std::sin(2 * std::numbers::pi * frequency * double(i) / rate);
-        for (int c = 0; c < channels; ++c) samples[i * std::size_t(channels) + std::size_t(c)] = std::int16_t(value * 32767);
+        for (int c = 0; c < channels; ++c)
+            samples[i * std::size_t(channels) + std::size_t(c)] = std::int16_t(value * 32767);
     }
     return samples;
 }

@@ -17,7 +17,10 @@ using namespace engine::audio;
 
 namespace {
 
-clip_ptr tone_clip(double seconds) { return decode_wav("tone", test_clips::wav_bytes(seconds)); }
+clip_ptr tone_clip(double seconds)
+{
+    return decode_wav("tone", test_clips::wav_bytes(seconds));
+}
 
 class null_sources : public testing::Test {
 protected:
@@ -100,8 +103,10 @@ public:
     }
     ~driver_environment()
     {
-        if (m_old.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", m_old.c_str(), 1);
+        if (m_old.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", m_old.c_str(), 1);
     }
 
 private:

@@ -83,14 +83,11 @@ TEST(bot_stars, follow_the_bounds_of_each_scenario)
         int kill_stars, days_stars;
     };
     const row rows[] = {
-        {"nowadays", 170000000, 3420, false, 3, 3},  // on the high kill bound and the low days bound
-        {"nowadays", 100000000, 3960, false, 1, 1},  // on the low kill bound and the high days bound
-        {"nowadays", 100000001, 3421, false, 2, 2},
-        {"mystic", 169999999, 3959, false, 2, 2},
-        {"past", 17000000, 2700, false, 3, 3},
-        {"past", 16000000, 3000, false, 2, 2},
-        {"future", 200000000, 3779, false, 2, 1},
-        {"future", 230000000, 100, true, 1, 0},      // humanity escaped first
+        {"nowadays", 170000000, 3420, false, 3, 3}, // on the high kill bound and the low days bound
+        {"nowadays", 100000000, 3960, false, 1, 1}, // on the low kill bound and the high days bound
+        {"nowadays", 100000001, 3421, false, 2, 2}, {"mystic", 169999999, 3959, false, 2, 2},
+        {"past", 17000000, 2700, false, 3, 3},      {"past", 16000000, 3000, false, 2, 2},
+        {"future", 200000000, 3779, false, 2, 1},   {"future", 230000000, 100, true, 1, 0}, // humanity escaped first
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.scenario) + " " + std::to_string(r.kill_speed) + " " + std::to_string(r.days));

@@ -127,10 +127,12 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
         {"scenarios/scenarios", "nowadays", "three difficulty levels"},
         {"sounds", "", "the sounds are not made yet"},
     };
-    for (const expected_problem& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
+    for (const expected_problem& r : rows)
+        EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
     if (m_have_font) {
         EXPECT_TRUE(report.has("ui/tiny", "LONG_LABEL", "English text does not fit UI/tiny/Label"));
-        EXPECT_TRUE(report.has("ui/story", "T1B1_LEFT", "Russian text does not fit UI/story/TopPanel/Description (filled by the game)"));
+        EXPECT_TRUE(report.has("ui/story", "T1B1_LEFT",
+                               "Russian text does not fit UI/story/TopPanel/Description (filled by the game)"));
     }
     EXPECT_FALSE(report.has("scenarios/nowadays/tree", "T1B1_HEAD", "no picture")) << "the sheet holds virus";
     EXPECT_FALSE(report.has("localization/data", "TITLE_T1B1_HEAD", "")) << "a good row raises nothing";
@@ -140,9 +142,11 @@ TEST_F(content_check, names_every_fault_of_the_broken_copy)
 TEST_F(content_check, template_texts_that_no_key_binds_are_reported_and_placeholders_are_not)
 {
     const endfall::content_report report = endfall::check_content();
-    EXPECT_TRUE(report.has("ui/static_texts", "static_texts/Hint", "shows \"Pick a disaster on the tree.\" in every language"));
+    EXPECT_TRUE(
+        report.has("ui/static_texts", "static_texts/Hint", "shows \"Pick a disaster on the tree.\" in every language"));
     EXPECT_TRUE(report.has("ui/static_texts", "static_texts/Native", "shows \"Русский\" in every language"));
-    for (const char* fine : {"static_texts/Count", "static_texts/Filled", "static_texts/Bound", "static_texts/Toggle/Text"})
+    for (const char* fine :
+         {"static_texts/Count", "static_texts/Filled", "static_texts/Bound", "static_texts/Toggle/Text"})
         EXPECT_FALSE(report.has("ui/static_texts", fine, "in every language")) << fine;
 }
 
@@ -180,7 +184,8 @@ TEST_F(content_check, files_that_cannot_be_read_are_errors_not_aborts)
         const endfall::content_report unreadable = endfall::check_content();
         EXPECT_TRUE(unreadable.has("scenarios/nowadays/tree", "T1B1_HEAD", "cannot read"));
     }
-    EXPECT_TRUE(report.has("ui/tiny", "NO_SUCH_TITLE", "missing from localization/data")) << "the other templates are still checked";
+    EXPECT_TRUE(report.has("ui/tiny", "NO_SUCH_TITLE", "missing from localization/data"))
+        << "the other templates are still checked";
 }
 
 TEST_F(content_check, a_tree_that_does_not_parse_is_one_error_not_one_per_achievement)
@@ -218,10 +223,13 @@ TEST_F(content_check, pictures_and_sounds_the_game_cannot_decode_are_errors_said
         {"scenarios/nowadays/tree", "T1B2_HEAD", "sounds/scenario/T1B2"},
         {"scenarios/scenarios", "nowadays", "sounds/sound_R_nowadays: not a readable WAV file"},
         {"scenarios/scenarios", "nowadays", "sprites/scenarios/nowadays_icon.png: "},
-        {"scenarios/nowadays/tree", "T1B1_HEAD", "sprites/nodes/nowadays.png: 16000x16000 is larger than 8192 pixels a side"},
+        {"scenarios/nowadays/tree", "T1B1_HEAD",
+         "sprites/nodes/nowadays.png: 16000x16000 is larger than 8192 pixels a side"},
     };
-    for (const expected_problem& r : rows) EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
-    EXPECT_FALSE(report.has("scenarios/scenarios", "nowadays", "sounds/scenario/background/nowadays_0:")) << "a whole clip passes";
+    for (const expected_problem& r : rows)
+        EXPECT_TRUE(report.has(r.file, r.key, r.says)) << r.file << " " << r.key << ": " << r.says;
+    EXPECT_FALSE(report.has("scenarios/scenarios", "nowadays", "sounds/scenario/background/nowadays_0:"))
+        << "a whole clip passes";
     // The sheet is named by two nodes; its problem is said once.
     const auto sheet_errors = std::count_if(report.problems.begin(), report.problems.end(), [](const auto& p) {
         return p.message.find("sprites/nodes/nowadays.png") != std::string::npos;
@@ -247,7 +255,8 @@ TEST_F(content_check, a_sprite_list_is_read_against_its_pictures_real_size_and_q
     const endfall::content_report report = endfall::check_content();
     EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_HEAD",
                            "sprites/nodes/nowadays.sprites:2: bad sprite name \"\\x01\\xff\\x1b[2J\""));
-    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_HEAD", "sprites/nodes/nowadays.sprites:3: rectangle outside the 4x4 picture"));
+    EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_HEAD",
+                           "sprites/nodes/nowadays.sprites:3: rectangle outside the 4x4 picture"));
     for (const auto& p : report.problems)
         EXPECT_EQ(p.message.find_first_of("\x01\x1b\xff"), std::string::npos) << p.message;
 }
@@ -260,8 +269,8 @@ TEST_F(content_check, numbers_that_make_no_game_are_errors_with_the_key)
     text = replaced(text, "loc_desc=\"T1B1_RIGHT\" kill_speed=\"1\"", "loc_desc=\"T1B1_RIGHT\" kill_speed=\"3.4e38\"");
     engine::device::write_file_atomic(tree, text);
     const fs::path catalogue = m_root / "scenarios" / "scenarios.xml";
-    engine::device::write_file_atomic(catalogue, replaced(engine::device::read_file(catalogue), "<escape_duration>60<",
-                                                          "<escape_duration>inf<"));
+    engine::device::write_file_atomic(
+        catalogue, replaced(engine::device::read_file(catalogue), "<escape_duration>60<", "<escape_duration>inf<"));
     const endfall::content_report report = endfall::check_content();
     EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_LEFT", "kill_speed is nan, not a number from 0 to 1000"));
     EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_RIGHT", "kill_speed is 3.4e+38"));

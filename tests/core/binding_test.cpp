@@ -63,26 +63,17 @@ struct sample : base_part {
 
 const data::record<sample>& sample::binding()
 {
-    static const data::record<sample> r("sample",
-                                        data::element("base_value", &sample::base_value),
-                                        data::element("count", &sample::count),
-                                        data::element("population", &sample::population),
-                                        data::element("ratio", &sample::ratio),
-                                        data::element("precise", &sample::precise),
-                                        data::element("enabled", &sample::enabled),
-                                        data::element("title", &sample::title),
-                                        data::element("note", &sample::note),
-                                        data::element("limit", &sample::limit),
-                                        data::element("tint", &sample::tint),
-                                        data::element("where", &sample::where),
-                                        data::element("child", &sample::child),
-                                        data::element("spare", &sample::spare),
-                                        data::element("m_leaves", "leaf", &sample::m_leaves),
-                                        data::element("tags", "tag", &sample::tags),
-                                        data::element("samples", &sample::samples),
-                                        data::attribute("key", &sample::key),
-                                        data::attribute("kind", &sample::kind),
-                                        data::attribute("position", &sample::position));
+    static const data::record<sample> r(
+        "sample", data::element("base_value", &sample::base_value), data::element("count", &sample::count),
+        data::element("population", &sample::population), data::element("ratio", &sample::ratio),
+        data::element("precise", &sample::precise), data::element("enabled", &sample::enabled),
+        data::element("title", &sample::title), data::element("note", &sample::note),
+        data::element("limit", &sample::limit), data::element("tint", &sample::tint),
+        data::element("where", &sample::where), data::element("child", &sample::child),
+        data::element("spare", &sample::spare), data::element("m_leaves", "leaf", &sample::m_leaves),
+        data::element("tags", "tag", &sample::tags), data::element("samples", &sample::samples),
+        data::attribute("key", &sample::key), data::attribute("kind", &sample::kind),
+        data::attribute("position", &sample::position));
     return r;
 }
 
@@ -100,8 +91,14 @@ const data::record<chain>& chain::binding()
     return r;
 }
 
-bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool same_bits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same_bits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 void expect_same(const sample& a, const sample& b)
 {
@@ -167,10 +164,14 @@ struct form {
 };
 
 const form forms[] = {
-    {"xml indented", [](const sample& s) { return serializer::to_string_xml(s, false); }, &serializer::from_string_xml<sample>},
-    {"xml optimized", [](const sample& s) { return serializer::to_string_xml(s, true); }, &serializer::from_string_xml<sample>},
-    {"json indented", [](const sample& s) { return serializer::to_string_json(s, false); }, &serializer::from_string_json<sample>},
-    {"json optimized", [](const sample& s) { return serializer::to_string_json(s, true); }, &serializer::from_string_json<sample>},
+    {"xml indented", [](const sample& s) { return serializer::to_string_xml(s, false); },
+     &serializer::from_string_xml<sample>},
+    {"xml optimized", [](const sample& s) { return serializer::to_string_xml(s, true); },
+     &serializer::from_string_xml<sample>},
+    {"json indented", [](const sample& s) { return serializer::to_string_json(s, false); },
+     &serializer::from_string_json<sample>},
+    {"json optimized", [](const sample& s) { return serializer::to_string_json(s, true); },
+     &serializer::from_string_json<sample>},
 };
 
 TEST(binding, every_kind_round_trips_exactly_in_every_form)
@@ -202,8 +203,8 @@ TEST(binding, empty_lists_read_back_empty_not_as_constructor_defaults)
 TEST(binding, xml_form_is_flat_with_attributes_and_nothing_for_absent_values)
 {
     chain root{{chain{{}, "a"}, chain{{chain{{}, "c"}}, "b"}}, "root"};
-    EXPECT_EQ(serializer::to_string_xml(root, true),
-              "<?xml version=\"1.0\"?><chain name=\"root\"><node name=\"a\"/><node name=\"b\"><node name=\"c\"/></node></chain>");
+    EXPECT_EQ(serializer::to_string_xml(root, true), "<?xml version=\"1.0\"?><chain name=\"root\"><node "
+                                                     "name=\"a\"/><node name=\"b\"><node name=\"c\"/></node></chain>");
 
     sample s;
     s.tags = {"x", "y"};
@@ -225,16 +226,15 @@ TEST(binding, xml_form_is_flat_with_attributes_and_nothing_for_absent_values)
 
 TEST(binding, reading_keeps_defaults_ignores_unknowns_and_accepts_any_order)
 {
-    const sample s = serializer::from_string_xml<sample>(
-        "<sample unknown=\"1\" kind=\"blue\">\n"
-        "  <tag> spaced </tag>\n"
-        "  <mystery><count>99</count></mystery>\n"
-        "  <count> 12 </count>\n"
-        "  <child><weight>2</weight></child>\n"
-        "  <tag>second</tag>\n"
-        "  <enabled>0</enabled>\n"
-        "  <ratio>+1e-3</ratio>\n"
-        "</sample>");
+    const sample s = serializer::from_string_xml<sample>("<sample unknown=\"1\" kind=\"blue\">\n"
+                                                         "  <tag> spaced </tag>\n"
+                                                         "  <mystery><count>99</count></mystery>\n"
+                                                         "  <count> 12 </count>\n"
+                                                         "  <child><weight>2</weight></child>\n"
+                                                         "  <tag>second</tag>\n"
+                                                         "  <enabled>0</enabled>\n"
+                                                         "  <ratio>+1e-3</ratio>\n"
+                                                         "</sample>");
     EXPECT_EQ(s.count, 12);
     EXPECT_EQ(s.kind, colour::blue);
     EXPECT_EQ(s.tags, (std::vector<std::string>{" spaced ", "second"}));
@@ -252,10 +252,11 @@ TEST(binding, reading_keeps_defaults_ignores_unknowns_and_accepts_any_order)
 
 TEST(binding, unknown_names_finds_what_reading_would_ignore)
 {
-    EXPECT_EQ(data::unknown_names<sample>(
-                  "<sample kidn=\"red\" key=\"k\"><count>1</count><cuont>2</cuont><leaf id=\"1\"><wieght>1</wieght></leaf>"
-                  "<leaf><wieght/></leaf><note>n</note><mystery><deep/></mystery><tag>t</tag></sample>"),
-              (std::vector<std::string>{"sample/@kidn", "sample/cuont", "sample/leaf/wieght", "sample/mystery"}));
+    EXPECT_EQ(
+        data::unknown_names<sample>(
+            "<sample kidn=\"red\" key=\"k\"><count>1</count><cuont>2</cuont><leaf id=\"1\"><wieght>1</wieght></leaf>"
+            "<leaf><wieght/></leaf><note>n</note><mystery><deep/></mystery><tag>t</tag></sample>"),
+        (std::vector<std::string>{"sample/@kidn", "sample/cuont", "sample/leaf/wieght", "sample/mystery"}));
     EXPECT_TRUE(data::unknown_names<sample>(serializer::to_string_xml(awkward_sample())).empty());
     EXPECT_TRUE(data::unknown_names<sample>("<sample/>").empty());
     EXPECT_THROW(data::unknown_names<sample>("<sample><count>x</count></sample>"), parse_error);
@@ -263,7 +264,8 @@ TEST(binding, unknown_names_finds_what_reading_would_ignore)
 
 TEST(binding, vec2_text_tolerates_spaces_and_extra_parts)
 {
-    const sample s = serializer::from_string_xml<sample>(R"(<sample position="3.5; -2"><where> 1 ; 2 ; 9 </where></sample>)");
+    const sample s =
+        serializer::from_string_xml<sample>(R"(<sample position="3.5; -2"><where> 1 ; 2 ; 9 </where></sample>)");
     EXPECT_EQ(s.position, glm::vec2(3.5f, -2.0f));
     EXPECT_EQ(s.where, glm::vec2(1.0f, 2.0f));
 }
@@ -395,10 +397,12 @@ TEST(binding, nesting_deeper_than_the_limit_is_refused)
 
 TEST(binding, a_name_declared_twice_is_refused)
 {
-    EXPECT_THROW(data::record<leaf>("leaf", data::element("weight", &leaf::weight), data::element("w", "weight", &leaf::weight)),
-                 std::logic_error);
-    EXPECT_THROW(data::record<leaf>("leaf", data::attribute("id", &leaf::id), data::element("id", "other", &leaf::weight)),
-                 std::logic_error);
+    EXPECT_THROW(
+        data::record<leaf>("leaf", data::element("weight", &leaf::weight), data::element("w", "weight", &leaf::weight)),
+        std::logic_error);
+    EXPECT_THROW(
+        data::record<leaf>("leaf", data::attribute("id", &leaf::id), data::element("id", "other", &leaf::weight)),
+        std::logic_error);
 }
 
 TEST(binding, enumeration_without_a_name_cannot_be_written)
@@ -411,8 +415,15 @@ TEST(binding, enumeration_without_a_name_cannot_be_written)
 TEST(number_text, floats_are_written_with_the_shortest_text)
 {
     const std::pair<float, const char*> cases[] = {
-        {0.1f, "0.1"}, {1.0f, "1"}, {-2.5f, "-2.5"}, {0.333f, "0.333"}, {10000000.0f, "1e+07"},
-        {1.5e-7f, "1.5e-07"}, {123456.789f, "123456.79"}, {0.0f, "0"}, {-0.0f, "-0"},
+        {0.1f, "0.1"},
+        {1.0f, "1"},
+        {-2.5f, "-2.5"},
+        {0.333f, "0.333"},
+        {10000000.0f, "1e+07"},
+        {1.5e-7f, "1.5e-07"},
+        {123456.789f, "123456.79"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(data::format_float(value), text);
     EXPECT_EQ(data::format_double(0.1), "0.1");
@@ -436,8 +447,8 @@ TEST(number_text, random_floats_read_back_bit_for_bit_as_text_and_as_json)
 TEST(number_text, invariant_floats_accept_group_separators_and_blanks)
 {
     const std::pair<const char*, float> good[] = {
-        {"1.5", 1.5f}, {" -2 ", -2.0f}, {"+3", 3.0f}, {"1,000.5", 1000.5f}, {"1e3", 1000.0f}, {"2.5E-1", 0.25f},
-        {".5", 0.5f}, {"5.", 5.0f}, {"\t7\n", 7.0f},
+        {"1.5", 1.5f},     {" -2 ", -2.0f}, {"+3", 3.0f}, {"1,000.5", 1000.5f}, {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f}, {".5", 0.5f},    {"5.", 5.0f}, {"\t7\n", 7.0f},
     };
     for (const auto& [text, value] : good) {
         const auto parsed = data::parse_invariant_float(text);
@@ -460,7 +471,8 @@ TEST(number_text, positions_as_text)
             Vector2Helper::FromString({}, bad);
             ADD_FAILURE() << bad;
         } catch (const parse_error& error) {
-            EXPECT_NE(std::string(error.what()).find("\"" + std::string(bad) + "\""), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("\"" + std::string(bad) + "\""), std::string::npos)
+                << error.what();
         }
     }
 }

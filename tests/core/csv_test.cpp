@@ -23,7 +23,8 @@ std::vector<std::string> regex_split(const std::string& text, const std::regex& 
 {
     std::vector<std::string> pieces;
     auto last = text.cbegin();
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator(); ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), pattern); match != std::sregex_iterator();
+         ++match) {
         pieces.emplace_back(last, (*match)[0].first);
         last = (*match)[0].second;
     }
@@ -31,7 +32,10 @@ std::vector<std::string> regex_split(const std::string& text, const std::regex& 
     return pieces;
 }
 
-std::vector<std::string> strings(const std::vector<std::string_view>& views) { return {views.begin(), views.end()}; }
+std::vector<std::string> strings(const std::vector<std::string_view>& views)
+{
+    return {views.begin(), views.end()};
+}
 
 std::string random_text(std::mt19937& generator, std::string_view alphabet, int max_length)
 {
@@ -80,8 +84,9 @@ TEST(csv_reader, splitting_cases)
     for (const split_case& c : cells) EXPECT_EQ(strings(CSVReader::split_cells(c.line)), c.cells) << c.line;
 
     const std::pair<const char*, std::vector<std::string>> lines[] = {
-        {"a\r\nb", {"a", "b"}}, {"a\n\rb", {"a", "b"}}, {"a\rb", {"a", "b"}}, {"a\nb\n", {"a", "b", ""}},
-        {"a\r\n\rb", {"a", "", "b"}}, {"a\n\nb", {"a", "", "b"}}, {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\nb", {"a", "b"}},       {"a\n\rb", {"a", "b"}},       {"a\rb", {"a", "b"}},
+        {"a\nb\n", {"a", "b", ""}},   {"a\r\n\rb", {"a", "", "b"}}, {"a\n\nb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
     };
     for (const auto& [text, expected] : lines) EXPECT_EQ(strings(CSVReader::split_lines(text)), expected);
 }
@@ -101,10 +106,14 @@ TEST(csv_reader, rows_follow_the_reading_rules)
         {"empty first cell skips the line", "id,english\n,text\nK,v\n\n", {{{"id", "K"}, {"english", "v"}}}},
         {"fewer cells than columns", "id,english,russian\nK,v\n", {{{"id", "K"}, {"english", "v"}}}},
         {"more cells than columns", "id,english\nK,v,extra,more\n", {{{"id", "K"}, {"english", "v"}}}},
-        {"every line break form", "id,english\r\nA,1\n\rB,2\rC,3\nD,4",
-         {{{"id", "A"}, {"english", "1"}}, {{"id", "B"}, {"english", "2"}}, {{"id", "C"}, {"english", "3"}},
+        {"every line break form",
+         "id,english\r\nA,1\n\rB,2\rC,3\nD,4",
+         {{{"id", "A"}, {"english", "1"}},
+          {{"id", "B"}, {"english", "2"}},
+          {{"id", "C"}, {"english", "3"}},
           {{"id", "D"}, {"english", "4"}}}},
-        {"all outer quotes go, inner ones stay", "id,english\n\"\"K\"\",\"say \"\"hi\"\"\"\n",
+        {"all outer quotes go, inner ones stay",
+         "id,english\n\"\"K\"\",\"say \"\"hi\"\"\"\n",
          {{{"id", "K"}, {"english", "say \"\"hi"}}}},
         {"quotes are trimmed before backslashes go", "id,english\nK,\\\"x\"\n", {{{"id", "K"}, {"english", "\"x"}}}},
         {"header names are kept as they stand", "\"id\", english\nK,v\n", {{{"\"id\"", "K"}, {" english", "v"}}}},
@@ -116,7 +125,8 @@ TEST(csv_reader, reads_a_resource_and_drops_a_byte_order_mark)
 {
     const auto directory = std::filesystem::path(testing::TempDir()) / ("endfall_csv_" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory / "localization");
-    engine::device::write_file_atomic(directory / "localization" / "data.csv", "\xEF\xBB\xBFid,english\nNEW,New game\n");
+    engine::device::write_file_atomic(directory / "localization" / "data.csv",
+                                      "\xEF\xBB\xBFid,english\nNEW,New game\n");
     const auto previous = engine::res::root();
     engine::res::set_root(directory);
     const auto rows = CSVReader::Read("localization/data");

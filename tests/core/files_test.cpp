@@ -28,7 +28,8 @@ struct progress {
 const data::record<progress>& progress::binding()
 {
     static const data::record<progress> r("progress", data::element("unlocked", &progress::unlocked),
-                                          data::element("rank", &progress::rank), data::element("days", &progress::days));
+                                          data::element("rank", &progress::rank),
+                                          data::element("days", &progress::days));
     return r;
 }
 
@@ -173,7 +174,10 @@ TEST_F(data_files, failing_save_leaves_the_old_file_byte_for_byte)
 }
 
 enum class mood { calm };
-constexpr std::array<std::pair<mood, std::string_view>, 1> enum_names(mood) { return {{{mood::calm, "calm"}}}; }
+constexpr std::array<std::pair<mood, std::string_view>, 1> enum_names(mood)
+{
+    return {{{mood::calm, "calm"}}};
+}
 
 struct moody {
     mood m_mood = mood::calm;

@@ -27,12 +27,12 @@ TEST(math, linstep_never_divides_by_zero)
         float edge0, edge1, x, expected;
     };
     const row rows[] = {
-        {0, 1, 0.5f, 0.5f}, {0, 1, -1, 0}, {0, 1, 2, 1}, {2, 4, 3, 0.5f},
-        {2, 2, 2, 0},                    // equal edges: 0 at edge0
-        {2, 2, 2.00002f, 1},             // and 1 once x passes it by 1e-5
-        {3, 1, 2, 0}, {3, 1, 3.0001f, 1}, // reversed edges behave like equal ones
+        {0, 1, 0.5f, 0.5f},  {0, 1, -1, 0},      {0, 1, 2, 1}, {2, 4, 3, 0.5f}, {2, 2, 2, 0}, // equal edges: 0 at edge0
+        {2, 2, 2.00002f, 1},                     // and 1 once x passes it by 1e-5
+        {3, 1, 2, 0},        {3, 1, 3.0001f, 1}, // reversed edges behave like equal ones
     };
-    for (const row& r : rows) EXPECT_FLOAT_EQ(math::linstep(r.edge0, r.edge1, r.x), r.expected) << r.edge0 << " " << r.edge1 << " " << r.x;
+    for (const row& r : rows)
+        EXPECT_FLOAT_EQ(math::linstep(r.edge0, r.edge1, r.x), r.expected) << r.edge0 << " " << r.edge1 << " " << r.x;
 }
 
 TEST(math, lerp_clamps_its_factor)
@@ -123,7 +123,8 @@ TEST(helpers, calendar_arithmetic)
     struct row {
         int days, years, months;
     };
-    const row rows[] = {{0, 0, 0}, {29, 0, 0}, {30, 0, 1}, {364, 0, 12}, {360, 0, 12}, {365, 1, 0}, {730, 2, 0}, {1000, 2, 9}};
+    const row rows[] = {{0, 0, 0},    {29, 0, 0},  {30, 0, 1},  {364, 0, 12},
+                        {360, 0, 12}, {365, 1, 0}, {730, 2, 0}, {1000, 2, 9}};
     for (const row& r : rows) {
         EXPECT_EQ(helpers::full_years_in_days(r.days), r.years) << r.days;
         EXPECT_EQ(helpers::rest_months(r.days), r.months) << r.days;
@@ -133,8 +134,15 @@ TEST(helpers, calendar_arithmetic)
 TEST(helpers, add_spaces_groups_digits)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"", ""}, {"7", "7"}, {"123", "123"}, {"1000", "1 000"}, {"12345", "12 345"}, {"1000000", "1 000 000"},
-        {"7591987856", "7 591 987 856"}, {"1234567890123", "1234 567 890 123"}, {"-123", "- 123"},
+        {"", ""},
+        {"7", "7"},
+        {"123", "123"},
+        {"1000", "1 000"},
+        {"12345", "12 345"},
+        {"1000000", "1 000 000"},
+        {"7591987856", "7 591 987 856"},
+        {"1234567890123", "1234 567 890 123"},
+        {"-123", "- 123"},
     };
     for (const auto& [input, expected] : rows) EXPECT_EQ(helpers::add_spaces(input), expected) << input;
 }

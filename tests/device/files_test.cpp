@@ -105,12 +105,12 @@ TEST(remove_leftover_temporaries, removes_only_what_a_killed_write_would_leave)
     const fs::path outside = fs::path(testing::TempDir()) / "endfall_files_leftovers_target";
     std::ofstream(outside) << "not ours";
     const char* kept[] = {
-        "application_data.xml",                            // the save itself
-        "application_data.xml.damaged-20270102-063000",    // moved aside for the player
-        "application_data.xml.old",                        // too short for a temporary
-        "application_data.xml.aB3dE9x",                    // too long
-        "application_data.xml.ab-c_d",                     // not what mkostemp writes
-        "game_data.xml.Xy12Ab",                            // another file's: asked for separately
+        "application_data.xml",                         // the save itself
+        "application_data.xml.damaged-20270102-063000", // moved aside for the player
+        "application_data.xml.old",                     // too short for a temporary
+        "application_data.xml.aB3dE9x",                 // too long
+        "application_data.xml.ab-c_d",                  // not what mkostemp writes
+        "game_data.xml.Xy12Ab",                         // another file's: asked for separately
         "xapplication_data.xml.Xy12Ab",
     };
     for (const char* name : kept) std::ofstream(dir / name) << "keep";

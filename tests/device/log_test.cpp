@@ -73,7 +73,8 @@ TEST(log, a_file_that_cannot_be_written_is_reported_once_with_the_reason)
     std::ifstream in(captured);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "warning: first line\n"
-                          "warning: cannot write the log file /dev/full: No space left on device; logging to stderr only\n"
-                          "warning: second line\n");
+    EXPECT_EQ(text.str(),
+              "warning: first line\n"
+              "warning: cannot write the log file /dev/full: No space left on device; logging to stderr only\n"
+              "warning: second line\n");
 }

@@ -73,7 +73,8 @@ TEST(random, seeding_the_shared_generator_repeats_it_and_clock_seeds_differ)
 
 // A recorded session's shuffles are made again when it is played back: the same seed gives the
 // same sequence of generators, and the generators in it still differ from each other.
-TEST(random, derived_clock_seeds_repeat_for_the_same_seed) {
+TEST(random, derived_clock_seeds_repeat_for_the_same_seed)
+{
     const auto draws = [](std::uint64_t seed) {
         engine::device::derive_clock_seeds_from(seed);
         std::vector<std::uint64_t> firsts;

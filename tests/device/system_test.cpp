@@ -135,11 +135,9 @@ TEST(system_language, takes_the_first_language_of_language_unless_the_locale_is_
         std::string expected;
     };
     const case_ cases[] = {
-        {"en_US.UTF-8", "ru:en", "ru"},
-        {"en_US.UTF-8", "uk_UA:ru", "uk"},
+        {"en_US.UTF-8", "ru:en", "ru"}, {"en_US.UTF-8", "uk_UA:ru", "uk"},
         {"en_US.UTF-8", ":C:be", "be"}, // entries that name no language are passed over
-        {"en_US.UTF-8", "", "en"},
-        {"en_US.UTF-8", "C", "en"},
+        {"en_US.UTF-8", "", "en"},      {"en_US.UTF-8", "C", "en"},
         {"C.UTF-8", "ru:en", ""}, // the C locale shows no translation, whatever LANGUAGE says
         {std::nullopt, "ru", ""},
     };

@@ -26,7 +26,7 @@ TEST_F(desktop, the_windows_place_comes_back_and_a_damaged_or_absurd_file_gives_
     EXPECT_TRUE(back.battery_saver);
 
     const std::pair<const char*, int> cases[] = {
-        {"<desktop_settings><width>", 0},                                            // cut short
+        {"<desktop_settings><width>", 0},                                                  // cut short
         {"<desktop_settings><width>12</width><height>900</height></desktop_settings>", 0}, // too small to grab
         {"<desktop_settings><width>99999</width><height>900</height></desktop_settings>", 0},
         {"<desktop_settings><width>640</width><height>900</height></desktop_settings>", 640},

@@ -16,8 +16,8 @@ TEST(victory_rules, stars_at_and_around_the_bounds)
         int kill_speed_stars, days_stars;
     };
     const row rows[] = {
-        {"nowadays", 100000000, 3420, 1, 3},  // both low bounds exactly
-        {"nowadays", 170000000, 3960, 3, 1},  // both high bounds exactly
+        {"nowadays", 100000000, 3420, 1, 3}, // both low bounds exactly
+        {"nowadays", 170000000, 3960, 3, 1}, // both high bounds exactly
         {"nowadays", 100000001, 3421, 2, 2},
         {"mystic", 169999999, 3959, 2, 2},
         {"future", 230000000, 3240, 3, 3},
@@ -25,7 +25,8 @@ TEST(victory_rules, stars_at_and_around_the_bounds)
         {"past", 12000000, 2700, 1, 3},
         {"past", 17000000, 3060, 3, 1},
         {"past", 12000001, 2701, 2, 2},
-        {"unknown", 200000000, 0, 2, 3},      // no days bounds: 0 days is at the low one
+        {"unknown", 200000000, 0, 2, 3}, // no days bounds: 0 days is at the low
+                                         // one
         {"unknown", 200000000, 1, 2, 1},
     };
     for (const row& r : rows) {
@@ -68,10 +69,11 @@ TEST(victory_rules, closing_sound_searches_tree_then_branch)
 
 TEST(scripts, headers_and_steps_are_read_with_their_lines)
 {
-    const endfall::script s = endfall::parse_script("# A flow.\n# args: --resources tests/data/short --lang ru\n"
-                                                    "# needs: a local server\n\n  tap start/New  \n"
-                                                    "wait-for a/b 2.5\nkey Alt+Return\nexpect-text locked/Message Closed for repairs\nquit\n",
-                                                    "x.script");
+    const endfall::script s =
+        endfall::parse_script("# A flow.\n# args: --resources tests/data/short --lang ru\n"
+                              "# needs: a local server\n\n  tap start/New  \n"
+                              "wait-for a/b 2.5\nkey Alt+Return\nexpect-text locked/Message Closed for repairs\nquit\n",
+                              "x.script");
     EXPECT_EQ(s.args, (std::vector<std::string>{"--resources", "tests/data/short", "--lang", "ru"}));
     EXPECT_EQ(s.needs, std::vector<std::string>{"a local server"});
     ASSERT_EQ(s.steps.size(), 5u);

@@ -24,14 +24,16 @@ struct spinner : behaviour {
     void update(float dt) override { turned += dt; }
 };
 
-routine every_frame(int& frames) {
+routine every_frame(int& frames)
+{
     for (;;) {
         ++frames;
         co_await next_frame{};
     }
 }
 
-routine now_and_then(int& rounds) {
+routine now_and_then(int& rounds)
+{
     for (;;) {
         co_await wait_seconds{0.05f};
         ++rounds;
@@ -45,7 +47,8 @@ struct steady : testing::Test {
     object& root = w.create("root");
 
     // Allocations of 30 frames after 5 frames to settle.
-    long frames_allocate() {
+    long frames_allocate()
+    {
         auto frame = [&] {
             in.begin_frame();
             w.tick(1.0f / 60.0f);
@@ -58,13 +61,15 @@ struct steady : testing::Test {
     }
 };
 
-TEST_F(steady, input_with_a_held_touch_allocates_nothing) {
+TEST_F(steady, input_with_a_held_touch_allocates_nothing)
+{
     in.touch_down(1, {10, 10});
     EXPECT_EQ(frames_allocate(), 0);
     EXPECT_EQ(in.touches().at(0).phase, engine::input::touch_phase::stationary);
 }
 
-TEST_F(steady, updates_and_routines_allocate_nothing) {
+TEST_F(steady, updates_and_routines_allocate_nothing)
+{
     for (int i = 0; i < 20; ++i) w.create(std::to_string(i), &root).add_component<spinner>();
     int frames = 0, rounds = 0;
     root.start_routine(every_frame(frames));
@@ -74,7 +79,8 @@ TEST_F(steady, updates_and_routines_allocate_nothing) {
     EXPECT_GT(rounds, 5);
 }
 
-TEST_F(steady, a_running_tween_allocates_nothing) {
+TEST_F(steady, a_running_tween_allocates_nothing)
+{
     float alpha = 0.0f;
     tween t;
     t.owner = root;
@@ -89,7 +95,8 @@ TEST_F(steady, a_running_tween_allocates_nothing) {
     EXPECT_GT(alpha, 0.0f);
 }
 
-TEST_F(steady, a_looping_animation_allocates_nothing) {
+TEST_F(steady, a_looping_animation_allocates_nothing)
+{
     register_components(registry());
     auto& a = root.add_component<animator>();
     animation_clip spin{"spin", 1.0f, true, "", {}};

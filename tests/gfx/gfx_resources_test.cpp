@@ -16,7 +16,8 @@ const char* stages = "#vertex\nvoid main() {}\n#fragment\nvoid main() {}\n";
 TEST(shader_file, reads_the_render_settings_and_both_stages)
 {
     const shader s = shader::parse("test", std::string("// a comment\n#blend additive\n#depth_test off\n"
-                                                       "#depth_write off\n#cull front\n") + stages);
+                                                       "#depth_write off\n#cull front\n") +
+                                               stages);
     EXPECT_EQ(s.state().blend, blend_mode::additive);
     EXPECT_FALSE(s.state().depth_test);
     EXPECT_FALSE(s.state().depth_write);
@@ -31,11 +32,12 @@ TEST(shader_file, reads_the_render_settings_and_both_stages)
 TEST(shader_file, refuses_what_it_does_not_know)
 {
     const char* bad[] = {
-        "#blend sometimes\n",   // unknown value
-        "#depth_test maybe\n",  // not on or off
-        "#wireframe on\n",      // unknown setting
+        "#blend sometimes\n",  // unknown value
+        "#depth_test maybe\n", // not on or off
+        "#wireframe on\n",     // unknown setting
     };
-    for (const char* header : bad) EXPECT_THROW(shader::parse("bad", std::string(header) + stages), shader_error) << header;
+    for (const char* header : bad)
+        EXPECT_THROW(shader::parse("bad", std::string(header) + stages), shader_error) << header;
     EXPECT_THROW(shader::parse("bad", "#vertex\nvoid main() {}\n"), shader_error); // no fragment stage
 }
 

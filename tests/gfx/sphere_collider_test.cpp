@@ -51,7 +51,7 @@ TEST_F(collider_test, follows_the_object_transform_and_scale)
     // An unnormalised direction still measures distance in world units.
     auto hit = m_collider.raycast(ray{{5, 0, -4}, {0, 0, 3}}, 100);
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->distance, 3.0f, 1e-5f); // world radius 1 around (5, 0, 0)
+    EXPECT_NEAR(hit->distance, 3.0f, 1e-5f);                           // world radius 1 around (5, 0, 0)
     EXPECT_FALSE(m_collider.raycast(ray{{0, 0, -4}, {0, 0, 1}}, 100)); // where the planet was
 }
 

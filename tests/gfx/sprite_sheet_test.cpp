@@ -277,8 +277,8 @@ TEST(shipped_sprite_sheets, read_without_refused_lines)
         const auto picture = engine::gfx::decode_image(engine::device::read_file(png), &reason);
         ASSERT_TRUE(picture) << png << ": " << reason;
         std::vector<engine::gfx::sprite_list_error> errors;
-        const auto sprites =
-            engine::gfx::parse_sprite_list(engine::device::read_file(entry.path()), picture->width, picture->height, errors);
+        const auto sprites = engine::gfx::parse_sprite_list(engine::device::read_file(entry.path()), picture->width,
+                                                            picture->height, errors);
         for (const auto& e : errors) ADD_FAILURE() << entry.path() << ":" << e.line << ": " << e.message;
         EXPECT_FALSE(sprites.empty()) << entry.path();
         ++sheets;

@@ -37,7 +37,8 @@ TEST(frame_clock, cap_waits_for_the_rest_of_the_period)
 }
 
 // A played-back session lasts what the recording says, and the engine time adds those durations.
-TEST(frame_clock, a_filter_decides_how_long_each_frame_lasts) {
+TEST(frame_clock, a_filter_decides_how_long_each_frame_lasts)
+{
     std::vector<std::int64_t> asked;
     engine::host::frame_clock clock(0.5, [&](std::int64_t frame, double delta) {
         asked.push_back(frame);

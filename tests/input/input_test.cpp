@@ -10,7 +10,8 @@ using namespace engine::input;
 
 namespace {
 
-SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0)
+{
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
@@ -20,7 +21,8 @@ SDL_Event mouse_button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT
     return e;
 }
 
-SDL_Event mouse_motion(int x, int y) {
+SDL_Event mouse_motion(int x, int y)
+{
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
@@ -28,7 +30,8 @@ SDL_Event mouse_motion(int x, int y) {
     return e;
 }
 
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1)
+{
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = device;
@@ -38,7 +41,8 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
     return e;
 }
 
-TEST(touches, phases_follow_one_touch_through_its_frames) {
+TEST(touches, phases_follow_one_touch_through_its_frames)
+{
     input_state in;
     in.touch_down(7, {10, 20});
     in.begin_frame();
@@ -64,7 +68,8 @@ TEST(touches, phases_follow_one_touch_through_its_frames) {
     EXPECT_EQ(in.touch_count(), 0u);
 }
 
-TEST(touches, tap_within_one_frame_is_seen_as_began_then_ended) {
+TEST(touches, tap_within_one_frame_is_seen_as_began_then_ended)
+{
     input_state in;
     in.touch_down(1, {5, 5});
     in.touch_up(1, {6, 5});
@@ -79,7 +84,8 @@ TEST(touches, tap_within_one_frame_is_seen_as_began_then_ended) {
     EXPECT_EQ(in.touch_count(), 0u);
 }
 
-TEST(touches, ids_are_the_lowest_free_and_reused_after_the_touch_is_gone) {
+TEST(touches, ids_are_the_lowest_free_and_reused_after_the_touch_is_gone)
+{
     input_state in;
     in.touch_down(100, {0, 0});
     in.touch_down(200, {1, 1});
@@ -96,7 +102,8 @@ TEST(touches, ids_are_the_lowest_free_and_reused_after_the_touch_is_gone) {
     EXPECT_EQ(in.find_touch(1)->position, glm::vec2(1, 1));
 }
 
-TEST(touches, mouse_left_button_is_one_touch_in_drawable_pixels_from_the_bottom) {
+TEST(touches, mouse_left_button_is_one_touch_in_drawable_pixels_from_the_bottom)
+{
     input_state in;
     in.set_screen({1080, 1920}, {540, 960}); // a high-DPI window: 2 pixels per window unit
     in.handle_event(mouse_button(SDL_MOUSEBUTTONDOWN, 100, 0));
@@ -119,7 +126,8 @@ TEST(touches, mouse_left_button_is_one_touch_in_drawable_pixels_from_the_bottom)
     EXPECT_EQ(in.mouse_position(), glm::vec2(0, 0));
 }
 
-TEST(touches, sdl_fingers_and_wheel) {
+TEST(touches, sdl_fingers_and_wheel)
+{
     input_state in;
     in.set_screen({1000, 2000}, {1000, 2000});
     in.handle_event(finger(SDL_FINGERDOWN, 3, 0.25f, 0.25f));
@@ -139,7 +147,8 @@ TEST(touches, sdl_fingers_and_wheel) {
     EXPECT_EQ(in.scroll_delta(), glm::vec2(0)); // the wheel counts for one frame
 }
 
-TEST(touches, sdl_fingers_with_pointer_sized_ids_stay_apart) {
+TEST(touches, sdl_fingers_with_pointer_sized_ids_stay_apart)
+{
     // Some platforms name a finger by the address of their own touch record.
     input_state in;
     in.set_screen({1000, 2000}, {1000, 2000});
@@ -154,7 +163,8 @@ TEST(touches, sdl_fingers_with_pointer_sized_ids_stay_apart) {
     EXPECT_EQ(in.touches()[1].phase, touch_phase::ended);
 }
 
-TEST(keys, down_once_held_then_up_and_repeats_ignored) {
+TEST(keys, down_once_held_then_up_and_repeats_ignored)
+{
     input_state in;
     in.key_down(SDLK_ESCAPE);
     in.begin_frame();
@@ -170,7 +180,8 @@ TEST(keys, down_once_held_then_up_and_repeats_ignored) {
     EXPECT_FALSE(in.key_held(SDLK_ESCAPE));
 }
 
-TEST(focus, losing_focus_cancels_touches_and_releases_keys) {
+TEST(focus, losing_focus_cancels_touches_and_releases_keys)
+{
     input_state in;
     in.touch_down(1, {1, 1});
     in.key_down(SDLK_SPACE);
@@ -199,14 +210,14 @@ struct scripted : testing::Test {
     void TearDown() override { set_object_locator(nullptr); }
 };
 
-TEST_F(scripted, touches_land_on_named_objects_through_the_locator) {
+TEST_F(scripted, touches_land_on_named_objects_through_the_locator)
+{
     auto& ui = w.create("ui");
     auto& ok = w.create("Ok", &ui);
     ok.set_local_position({300, 400, 0});
     EXPECT_THROW(script.locate("Ok"), script_error); // no locator yet
-    set_object_locator([](const engine::scene::object& o) -> std::optional<glm::vec2> {
-        return glm::vec2(o.position());
-    });
+    set_object_locator(
+        [](const engine::scene::object& o) -> std::optional<glm::vec2> { return glm::vec2(o.position()); });
     script.down_on("ui/Ok");
     in.begin_frame();
     ASSERT_EQ(in.touch_count(), 1u);
@@ -230,7 +241,8 @@ TEST_F(scripted, touches_land_on_named_objects_through_the_locator) {
 
 // A session fed into one input layer, recorded by its observer and fed into another by playback,
 // must show the second one the same touches, keys and wheel in every frame.
-TEST(recording, played_back_events_give_the_same_frames) {
+TEST(recording, played_back_events_give_the_same_frames)
+{
     input_state live;
     live.set_screen({540, 960}, {540, 960});
     std::vector<input_event> recorded;
@@ -259,8 +271,10 @@ TEST(recording, played_back_events_give_the_same_frames) {
         std::vector<touch> touches;
         bool escape_down;
         glm::vec2 mouse;
-        bool operator==(const frame_view& other) const {
-            if (touches.size() != other.touches.size() || escape_down != other.escape_down || mouse != other.mouse) return false;
+        bool operator==(const frame_view& other) const
+        {
+            if (touches.size() != other.touches.size() || escape_down != other.escape_down || mouse != other.mouse)
+                return false;
             for (size_t i = 0; i < touches.size(); ++i) {
                 const touch &a = touches[i], &b = other.touches[i];
                 if (a.id != b.id || a.phase != b.phase || a.position != b.position || a.delta != b.delta) return false;

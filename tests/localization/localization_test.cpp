@@ -119,10 +119,16 @@ TEST_F(table, an_empty_or_cut_table_is_said_with_its_file_and_line)
         {"the column names alone", "id,english,russian\n", "localization/data.csv: no texts", nullptr, {}},
         {"blank lines only", "id,english,russian\n\n,,\n", "localization/data.csv: no texts", nullptr, {}},
         // Cut mid-row: the rows before the cut stay, the cut one is named by its line.
-        {"cut mid-row", "id,english,russian\nA,a,а\n\nB,b", nullptr,
-         "warning: localization/data.csv:4: the row of B has no \"russian\" cell; the text is left out", {"A"}},
-        {"no row has the column", "id,english\nA,a\nB,b\n", "localization/data.csv:2: the row of A has no \"russian\" cell",
-         nullptr, {}},
+        {"cut mid-row",
+         "id,english,russian\nA,a,а\n\nB,b",
+         nullptr,
+         "warning: localization/data.csv:4: the row of B has no \"russian\" cell; the text is left out",
+         {"A"}},
+        {"no row has the column",
+         "id,english\nA,a\nB,b\n",
+         "localization/data.csv:2: the row of A has no \"russian\" cell",
+         nullptr,
+         {}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -136,8 +142,10 @@ TEST_F(table, an_empty_or_cut_table_is_said_with_its_file_and_line)
             EXPECT_EQ(std::string(error.what()).rfind(r.error, 0), 0u) << error.what();
         }
         EXPECT_EQ(keys(), r.keys);
-        if (r.warning) EXPECT_EQ(log.count(r.warning), 1u) << log.text();
-        else EXPECT_EQ(log.count("warning:"), 0u) << log.text();
+        if (r.warning)
+            EXPECT_EQ(log.count(r.warning), 1u) << log.text();
+        else
+            EXPECT_EQ(log.count("warning:"), 0u) << log.text();
     }
 }
 
@@ -149,12 +157,9 @@ TEST(case_conversion, latin_cyrillic_and_others)
         const char* lower;
     };
     const row rows[] = {
-        {"Kill Speed", "KILL SPEED", "kill speed"},
-        {"Скорость убийства", "СКОРОСТЬ УБИЙСТВА", "скорость убийства"},
-        {"ёлка Ёж", "ЁЛКА ЁЖ", "ёлка ёж"},
-        {"Café ÆØ", "CAFÉ ÆØ", "café æø"},
-        {"× ÷ 42 €", "× ÷ 42 €", "× ÷ 42 €"},
-        {"", "", ""},
+        {"Kill Speed", "KILL SPEED", "kill speed"}, {"Скорость убийства", "СКОРОСТЬ УБИЙСТВА", "скорость убийства"},
+        {"ёлка Ёж", "ЁЛКА ЁЖ", "ёлка ёж"},          {"Café ÆØ", "CAFÉ ÆØ", "café æø"},
+        {"× ÷ 42 €", "× ÷ 42 €", "× ÷ 42 €"},       {"", "", ""},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(endfall::to_upper_case(r.text), r.upper) << r.text;
@@ -166,16 +171,35 @@ TEST(case_conversion, latin_cyrillic_and_others)
 TEST(shipped_table, every_key_the_game_looks_up)
 {
     std::vector<std::string> required = {
-        "BEST_RESULT_IS", "COMPLETED_ON", "YEARS", "MONTHS", "HUMANITY_SAVED", "KILL_SPEED_UNITS", "ACHIEVEMENTS",
-        "ACHIEVEMENTS_WINDOW_MESSAGE", "DIFFICULTY_EASY", "DIFFICULTY_MEDIUM", "DIFFICULTY_HARD", "ENABLED", "DISABLED",
-        "CHOOSE_STORYLINE", "OPTION", "STORY_ORIGIN", "RESISTANCE", "DAMAGED_PROGRESS_MOVED", "DAMAGED_SAVE_MOVED",
-        "TUTORIAL_MESSAGE_0", "TUTORIAL_MESSAGE_1", "TUTORIAL_MESSAGE_2",
+        "BEST_RESULT_IS",
+        "COMPLETED_ON",
+        "YEARS",
+        "MONTHS",
+        "HUMANITY_SAVED",
+        "KILL_SPEED_UNITS",
+        "ACHIEVEMENTS",
+        "ACHIEVEMENTS_WINDOW_MESSAGE",
+        "DIFFICULTY_EASY",
+        "DIFFICULTY_MEDIUM",
+        "DIFFICULTY_HARD",
+        "ENABLED",
+        "DISABLED",
+        "CHOOSE_STORYLINE",
+        "OPTION",
+        "STORY_ORIGIN",
+        "RESISTANCE",
+        "DAMAGED_PROGRESS_MOVED",
+        "DAMAGED_SAVE_MOVED",
+        "TUTORIAL_MESSAGE_0",
+        "TUTORIAL_MESSAGE_1",
+        "TUTORIAL_MESSAGE_2",
     };
     for (const char* id : {"NOWADAYS", "MYSTIC", "FUTURE", "PAST"}) {
         required.push_back(id);
         required.push_back(std::string("SCENARIO_DESC_") + id);
         required.push_back(std::string("INTRO_") + id);
-        for (int level = 0; level <= 2; ++level) required.push_back("NEWS_" + std::string(id) + "_L" + std::to_string(level) + "_1");
+        for (int level = 0; level <= 2; ++level)
+            required.push_back("NEWS_" + std::string(id) + "_L" + std::to_string(level) + "_1");
     }
     for (int rank = 1; rank <= 11; ++rank) {
         required.push_back("RANK_" + std::to_string(rank));
@@ -249,7 +273,8 @@ TEST_F(table, bound_texts_follow_the_language_in_the_next_frame)
 
     // A template binds its texts by key and case.
     auto& bound = engine::scene::read_template(
-        w, R"(<object name="Title"><text text="placeholder"/><localized_text_helper m_localization_id="TITLE" m_case="UPPER"/></object>)",
+        w,
+        R"(<object name="Title"><text text="placeholder"/><localized_text_helper m_localization_id="TITLE" m_case="UPPER"/></object>)",
         "test", nullptr);
     w.tick(0.016f);
     EXPECT_EQ(bound.get_component<engine::ui::text>()->value, "СКОРОСТЬ УБИЙСТВА");

@@ -41,13 +41,11 @@ TEST(calendar, day_portions)
         int end_month, end_year;
     };
     const row rows[] = {
-        {28, 2, 2024, {1.5f}, 29.5f, 2, 2024},
-        {28, 2, 2024, {1.5f, 1.0f}, 1, 3, 2024},
+        {28, 2, 2024, {1.5f}, 29.5f, 2, 2024},   {28, 2, 2024, {1.5f, 1.0f}, 1, 3, 2024},
         {28, 2, 2000, {1.0f}, 29, 2, 2000}, // divisible by 400: a leap year
         {28, 2, 1900, {1.0f}, 1, 3, 1900},  // a century: not one
         {1, 1, 2025, {40}, 1, 2, 2025},     // the overshoot is dropped: one boundary per call
-        {31, 12, 2025, {1}, 1, 1, 2026},
-        {30, 4, 2025, {0.5f}, 30.5f, 4, 2025},
+        {31, 12, 2025, {1}, 1, 1, 2026},         {30, 4, 2025, {0.5f}, 30.5f, 4, 2025},
         {31, 2147483647, 2025, {1}, 1, 1, 2026}, // a save's month past 12 moves on to January
         {31, 11, 2025, {1}, 1, 12, 2025},
     };
@@ -89,7 +87,6 @@ TEST(tick, paused_changes_nothing)
     EXPECT_EQ(g.tick(1), game_state::active);
     EXPECT_EQ(g.population(), 1'000'000'000 - 1'000'000);
 }
-
 
 TEST(tick, the_players_pause_outlasts_a_window_and_the_speed_multiplies_game_time)
 {
@@ -210,7 +207,8 @@ TEST(tick, counters_at_the_top_of_their_range_stay_there)
     s.m_population_escaped = std::numeric_limits<std::int64_t>::max() - 20;
     g.tick(1);
     g.tick(1);
-    EXPECT_EQ(s.m_population_escaped, std::numeric_limits<std::int64_t>::max() - 7) << "the last step that fits is taken";
+    EXPECT_EQ(s.m_population_escaped, std::numeric_limits<std::int64_t>::max() - 7)
+        << "the last step that fits is taken";
 
     g.set_gathering_limit(std::numeric_limits<std::int32_t>::max());
     s.m_num_points = std::numeric_limits<std::int32_t>::max() - 1;
@@ -320,9 +318,8 @@ TEST(horror, levels_and_praying)
         bool praying;
     };
     const row rows[] = {
-        {1'000'000'000, 0, false}, {900'100'000, 0, false}, {900'000'000, 1, false},
-        {500'100'000, 1, false},   {500'000'000, 2, false}, {333'333'333, 2, false},
-        {333'333'332, 2, true},    {0, 2, true},
+        {1'000'000'000, 0, false}, {900'100'000, 0, false}, {900'000'000, 1, false}, {500'100'000, 1, false},
+        {500'000'000, 2, false},   {333'333'333, 2, false}, {333'333'332, 2, true},  {0, 2, true},
     };
     for (const auto& r : rows) {
         auto g = make_game();
@@ -351,7 +348,9 @@ TEST(news_image, placement_and_hit_test)
     EXPECT_EQ(g.news_images(), nullptr) << "no picture, no image";
     // The game only keeps the picture; a stand-in pointer that is never dereferenced will do.
     const auto owner = std::make_shared<int>(0);
-    g.add_news_image(std::shared_ptr<const engine::gfx::sprite>(owner, reinterpret_cast<const engine::gfx::sprite*>(owner.get())), "B");
+    g.add_news_image(
+        std::shared_ptr<const engine::gfx::sprite>(owner, reinterpret_cast<const engine::gfx::sprite*>(owner.get())),
+        "B");
     ASSERT_NE(g.news_images(), nullptr);
     const auto& image = g.news_images()->at(0);
     EXPECT_NEAR(glm::length(image.m_local_position), 1.0f, 1e-5f);
@@ -378,8 +377,10 @@ std::string read_text(const std::string& path)
 TEST(new_game_data, fresh_state_news_and_missing_level)
 {
     endfall::CSVReader::row rows[] = {
-        {{"id", "NEWS_PAST_L0_A"}, {"english", "a"}},  {{"id", "NEWS_PAST_B"}, {"english", "b"}},
-        {{"id", "NEWS_NOWADAYS_L1"}, {"english", "c"}}, {{"id", "X_NEWS_PAST_L2_C"}, {"english", "d"}},
+        {{"id", "NEWS_PAST_L0_A"}, {"english", "a"}},
+        {{"id", "NEWS_PAST_B"}, {"english", "b"}},
+        {{"id", "NEWS_NOWADAYS_L1"}, {"english", "c"}},
+        {{"id", "X_NEWS_PAST_L2_C"}, {"english", "d"}},
     };
     endfall::localization::apply_rows({std::begin(rows), std::end(rows)}, "english");
     const auto s = model_fixture::make_scenario("past");
@@ -407,8 +408,9 @@ TEST(new_game_data, fresh_state_news_and_missing_level)
     ASSERT_TRUE(engine::log::open_file(log.c_str()));
     EXPECT_FALSE(game::new_game_data(s, 3));
     engine::log::close_file();
-    EXPECT_NE(read_text(log).find("error: new_game_data: scenario.humanity.escape_duration.Count <= difficulty_level_index"),
-              std::string::npos);
+    EXPECT_NE(
+        read_text(log).find("error: new_game_data: scenario.humanity.escape_duration.Count <= difficulty_level_index"),
+        std::string::npos);
 }
 
 TEST(new_game_data, current_date_replaces_the_scenario_date)

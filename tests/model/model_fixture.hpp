@@ -36,7 +36,8 @@ inline endfall::scenario make_scenario(const std::string& name = "nowadays", std
 inline endfall::scenarios make_catalogue()
 {
     endfall::scenarios catalogue;
-    for (const char* name : {"nowadays", "mystic", "future", "past"}) catalogue.m_scenarios.push_back(make_scenario(name));
+    for (const char* name : {"nowadays", "mystic", "future", "past"})
+        catalogue.m_scenarios.push_back(make_scenario(name));
     return catalogue;
 }
 

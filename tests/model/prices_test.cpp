@@ -154,6 +154,7 @@ TEST(tree_node, xml_form)
     ASSERT_EQ(tree.m_branch_infos.size(), 1u);
     EXPECT_EQ(tree.m_branch_infos[0].m_title_localization_id, "T");
 
-    const auto again = endfall::serializer::from_string<endfall::serialize::evolving_tree>(endfall::serializer::to_string(tree));
+    const auto again =
+        endfall::serializer::from_string<endfall::serialize::evolving_tree>(endfall::serializer::to_string(tree));
     EXPECT_EQ(endfall::serializer::to_string(again), endfall::serializer::to_string(tree));
 }

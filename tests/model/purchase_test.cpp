@@ -61,8 +61,9 @@ TEST_F(purchase, preconditions_slow_the_escape)
     endfall::buy_node(m_game, m_tree.m_tree, "T1R_DISTRUST");
     endfall::buy_node(m_game, m_tree.m_tree, "T1R_FAKE_NEWS");
     EXPECT_TRUE(m_game.get_game_data().m_disasters.empty()) << "never add_disaster";
-    const float expected = endfall::serialize::find_node(m_tree.m_tree, "T1R_DISTRUST").first->kill_speed(m_game.m_scenario, 1) +
-                           endfall::serialize::find_node(m_tree.m_tree, "T1R_FAKE_NEWS").first->kill_speed(m_game.m_scenario, 1);
+    const float expected =
+        endfall::serialize::find_node(m_tree.m_tree, "T1R_DISTRUST").first->kill_speed(m_game.m_scenario, 1) +
+        endfall::serialize::find_node(m_tree.m_tree, "T1R_FAKE_NEWS").first->kill_speed(m_game.m_scenario, 1);
     EXPECT_FLOAT_EQ(m_game.total_slowdown_percentage(), expected);
     EXPECT_FLOAT_EQ(m_game.get_game_data().m_escape_speed_reduce, 1 - expected);
 }

@@ -56,9 +56,10 @@ TEST(save_file, save_load_save_gives_the_same_file)
 TEST(save_file, field_names_follow_the_save_format)
 {
     const std::string xml = endfall::serializer::to_string(played_state());
-    for (const char* piece : {"<game_data>", "<m_disasters>", "<m_name>T1B1_PANDEMIC</m_name>",
-                              "<m_activated_nodes>T1B1_PANDEMIC</m_activated_nodes>",
-                              R"(<m_news message="NEWS_NOWADAYS_L0_1" level="0")", "<m_people_pray_dialog_showen>false<"})
+    for (const char* piece :
+         {"<game_data>", "<m_disasters>", "<m_name>T1B1_PANDEMIC</m_name>",
+          "<m_activated_nodes>T1B1_PANDEMIC</m_activated_nodes>", R"(<m_news message="NEWS_NOWADAYS_L0_1" level="0")",
+          "<m_people_pray_dialog_showen>false<"})
         EXPECT_NE(xml.find(piece), std::string::npos) << piece << "\n" << xml;
     EXPECT_LT(xml.find("<m_scenario_name>"), xml.find("<m_days>")) << "fields in format order";
     EXPECT_LT(xml.find("<m_escape_duration>"), xml.find("<m_difficulty_level>"));

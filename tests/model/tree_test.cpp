@@ -87,7 +87,8 @@ TEST(shipped_trees, shape)
 
 TEST(shipped_trees, every_key_has_texts_in_both_languages)
 {
-    for (auto language : {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
+    for (auto language :
+         {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
         endfall::localization::set_language(language);
         std::set<std::string> keys;
         for (const char* name : scenario_names) {
@@ -100,7 +101,8 @@ TEST(shipped_trees, every_key_has_texts_in_both_languages)
                 }
             }
             for (const tree_node* node : nodes) {
-                EXPECT_TRUE(keys.insert(node->m_loc_desc).second) << "keys are unique across trees: " << node->m_loc_desc;
+                EXPECT_TRUE(keys.insert(node->m_loc_desc).second)
+                    << "keys are unique across trees: " << node->m_loc_desc;
                 EXPECT_FALSE(endfall::localization::text(node->m_loc_desc).empty()) << node->m_loc_desc;
                 // The achievements window finds a node by removing these prefixes from its achievement.
                 for (const char* prefix : {"NOWADAYS_", "MYSTIC_", "FUTURE_", "PAST_", "ACHIEVEMENT_", "NEWS_"})
@@ -153,11 +155,13 @@ TEST_F(broken_tree, malformed_tree_is_a_parse_error_naming_it)
         // win) are refused with the node's key, however deep the node.
         {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"nan\"/></evolving_tree>",
          "scenarios/nowadays/tree.xml: T1B1_X: kill_speed is nan, not a number from 0 to 1000"},
-        {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"3.4e38\"/></evolving_tree>", "T1B1_X: kill_speed is 3.4e+38"},
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"3.4e38\"/></evolving_tree>",
+         "T1B1_X: kill_speed is 3.4e+38"},
         {"<evolving_tree><node loc_desc=\"A\"><node loc_desc=\"T1B1_DEEP\" price=\"inf\"/></node></evolving_tree>",
          "T1B1_DEEP: price is inf"},
         {"<evolving_tree><node loc_desc=\"T1B1_X\" kill_speed=\"-1\"/></evolving_tree>", "T1B1_X: kill_speed is -1"},
-        {"<evolving_tree><node loc_desc=\"T1B1_X\" position=\"1e30;0\"/></evolving_tree>", "T1B1_X: position x is 1e+30"},
+        {"<evolving_tree><node loc_desc=\"T1B1_X\" position=\"1e30;0\"/></evolving_tree>",
+         "T1B1_X: position x is 1e+30"},
     };
     for (const auto& r : rows) {
         engine::device::write_file_atomic(m_root / "scenarios" / "nowadays" / "tree.xml", r.text);

@@ -38,9 +38,10 @@ TEST(allocations, counting_works)
 {
     // Through a volatile pointer, so that the optimiser cannot drop the pair.
     EXPECT_GE(allocations_during([] {
-        int* volatile p = new int(1);
-        delete p;
-    }), 1);
+                  int* volatile p = new int(1);
+                  delete p;
+              }),
+              1);
 }
 
 TEST(allocations, a_tick_allocates_nothing)
@@ -68,10 +69,11 @@ TEST(allocations, a_lookup_allocates_nothing_beyond_the_returned_text)
     endfall::localization::apply_rows({std::begin(rows), std::end(rows)}, "english");
     const std::string_view key = "KILL_SPEED_UNITS";
     EXPECT_EQ(allocations_during([&] {
-        const std::string& text = endfall::localization::text(key);
-        EXPECT_FALSE(text.empty());
-        EXPECT_TRUE(endfall::localization::text("NO_SUCH_KEY_THAT_IS_LONGER_THAN_SMALL_STRINGS").empty());
-    }), 0);
+                  const std::string& text = endfall::localization::text(key);
+                  EXPECT_FALSE(text.empty());
+                  EXPECT_TRUE(endfall::localization::text("NO_SUCH_KEY_THAT_IS_LONGER_THAN_SMALL_STRINGS").empty());
+              }),
+              0);
     EXPECT_EQ(allocations_during([&] { EXPECT_FALSE(endfall::localization::localize(key).empty()); }), 1)
         << "only the copy that is returned";
     std::string upper;
@@ -85,8 +87,8 @@ TEST(allocations, an_unlocked_frame_allocates_nothing_for_the_lock_check)
 {
     // No address: the fetch fails at once and the defaults, here a long message, are active.
     endfall::remote_config::configure("", 1);
-    endfall::remote_config::initalize(
-        {{"locked", false}, {"crash", false}, {"lock_message", std::string(200, 'x')}}, nullptr);
+    endfall::remote_config::initalize({{"locked", false}, {"crash", false}, {"lock_message", std::string(200, 'x')}},
+                                      nullptr);
     ASSERT_TRUE(endfall::remote_config::ready());
     EXPECT_EQ(allocations_during([] { EXPECT_FALSE(endfall::check_remote_lock().locked); }), 0);
     endfall::remote_config::shut_down();

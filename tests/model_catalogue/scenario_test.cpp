@@ -125,7 +125,8 @@ TEST(scenario_catalogue, get_scenario_matches_names_exactly)
 
 TEST(scenario_catalogue, every_use_reads_the_resource_anew)
 {
-    const auto directory = std::filesystem::path(testing::TempDir()) / ("endfall_catalogue_" + std::to_string(::getpid()));
+    const auto directory =
+        std::filesystem::path(testing::TempDir()) / ("endfall_catalogue_" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory / "scenarios");
     const auto previous = engine::res::root();
     engine::res::set_root(directory);
@@ -167,8 +168,10 @@ TEST(scenario_catalogue, a_catalogue_the_game_cannot_play_is_refused_with_the_sc
         {"<scenario name=\"a\"><difficulty><points><lifetime_max>inf</lifetime_max><spawn_rate_min>-1</spawn_rate_min>"
          "</points></difficulty></scenario>",
          "scenarios/scenarios.xml: a: level 0 spawn_rate_min is -1, not a number from 0 to 1000 (and 1 more)"},
-        {"<scenario name=\"a\"><population>9000000000000000000</population></scenario>", "scenarios/scenarios.xml: a: population is"},
-        {"<scenario name=\"a\"><difficulty><humanity><population_percentage_to_escape>100</population_percentage_to_escape>"
+        {"<scenario name=\"a\"><population>9000000000000000000</population></scenario>",
+         "scenarios/scenarios.xml: a: population is"},
+        {"<scenario "
+         "name=\"a\"><difficulty><humanity><population_percentage_to_escape>100</population_percentage_to_escape>"
          "</humanity></difficulty></scenario>",
          nullptr},
     };

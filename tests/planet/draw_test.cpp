@@ -32,7 +32,10 @@ protected:
         const gfx::ray r = camera().viewport_point_to_ray(viewport);
         world->find("Sun")->set_position(r.origin + r.direction * distance);
     }
-    void sun_behind_the_camera() { world->find("Sun")->set_position(camera().position() - camera().forward() * 150.0f); }
+    void sun_behind_the_camera()
+    {
+        world->find("Sun")->set_position(camera().position() - camera().forward() * 150.0f);
+    }
     std::vector<glm::vec3> satellite_angles() const
     {
         std::vector<glm::vec3> out;
@@ -152,11 +155,27 @@ TEST_F(planet_draw, five_lens_flares_while_the_sun_is_in_sight)
         std::function<void()> place;
         int flares;
     } cases[] = {
-        {"above the planet", [&] { sun_at({0.5f, 0.9f}); }, 5},
-        {"at a corner", [&] { sun_at({0.001f, 0.001f}); }, 5},
-        {"just outside the view", [&] { sun_at({1.01f, 0.5f}); }, 0},
+        {"above the planet",
+         [&] {
+             sun_at({0.5f, 0.9f});
+         },
+         5},
+        {"at a corner",
+         [&] {
+             sun_at({0.001f, 0.001f});
+         },
+         5},
+        {"just outside the view",
+         [&] {
+             sun_at({1.01f, 0.5f});
+         },
+         0},
         {"behind the camera", [&] { sun_behind_the_camera(); }, 0},
-        {"behind the planet", [&] { sun_at({0.5f, 0.5f}); }, 0},
+        {"behind the planet",
+         [&] {
+             sun_at({0.5f, 0.5f});
+         },
+         0},
     };
     for (const auto& c : cases) {
         c.place();

@@ -19,7 +19,10 @@ using endfall::game;
 class gathering : public planet_host {};
 
 // The game's main camera.
-const gfx::camera& camera_of(scene::world& w) { return *w.find("Main Camera")->get_component<gfx::camera_component>(); }
+const gfx::camera& camera_of(scene::world& w)
+{
+    return *w.find("Main Camera")->get_component<gfx::camera_component>();
+}
 
 TEST_F(gathering, the_first_point_spawns_after_one_second_then_at_the_drawn_rate)
 {
@@ -395,7 +398,9 @@ TEST_F(gathering, pause_and_speed_controls_by_button_and_key)
         const char* control;
         std::int32_t key;
         int speed;
-    } cases[] = {{"Controls/SpeedPanel/Speed4", '3', 4}, {"Controls/SpeedPanel/Speed2", '2', 2}, {"Controls/SpeedPanel/Speed1", '1', 1}};
+    } cases[] = {{"Controls/SpeedPanel/Speed4", '3', 4},
+                 {"Controls/SpeedPanel/Speed2", '2', 2},
+                 {"Controls/SpeedPanel/Speed1", '1', 1}};
     for (const auto& c : cases) {
         running->set_speed(c.speed == 1 ? 4 : 1);
         click(c.control);
@@ -439,7 +444,8 @@ TEST_F(gathering, a_drag_turns_the_view_150_degrees_a_screen_width_unless_it_beg
     frame();
     EXPECT_NEAR(screen->m_rotation_x, 50.0f, 1e-3f);
     EXPECT_NEAR(glm::length(camera.position()), 2.2f, 1e-4f);
-    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(glm::normalize(start_position), glm::normalize(camera.position())))), 50.0f, 0.5f);
+    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(glm::normalize(start_position), glm::normalize(camera.position())))),
+                50.0f, 0.5f);
     // The camera looks at the planet's centre.
     EXPECT_NEAR(glm::dot(camera.forward(), -glm::normalize(camera.position())), 1.0f, 1e-4f);
 

@@ -28,13 +28,20 @@ TEST_F(planet_windows, each_window_closes_once_in_its_own_order)
         bool destroyed_before_exit;
         bool closes_on_release;
     } cases[] = {
-        {"points limit", [](auto exit) { return std::make_unique<points_limit_ui>(exit); }, "Window/Header/Close", true, true},
-        {"escape", [this](auto exit) { return std::make_unique<start_escape_ui>(exit, running.get()); }, "Window/Close", false, false},
-        {"people saved", [this](auto exit) { return std::make_unique<people_saved_ui>(exit, running.get()); }, "Window/Close", false, false},
-        {"pray", [this](auto exit) { return std::make_unique<pray_ui>(exit, running.get()); }, "Window/Close", false, false},
-        {"news marker", [](auto exit) { return std::make_unique<news_marker_ui>(exit, nullptr, "text"); }, "Window/Header/Close", false, true},
-        {"news", [this](auto exit) { return std::make_unique<news_ui>(*running, exit); }, "Window/Header/Close", true, true},
-        {"world info", [this](auto exit) { return std::make_unique<world_info_ui>(*running, std::vector<std::string>{}, exit); },
+        {"points limit", [](auto exit) { return std::make_unique<points_limit_ui>(exit); }, "Window/Header/Close", true,
+         true},
+        {"escape", [this](auto exit) { return std::make_unique<start_escape_ui>(exit, running.get()); }, "Window/Close",
+         false, false},
+        {"people saved", [this](auto exit) { return std::make_unique<people_saved_ui>(exit, running.get()); },
+         "Window/Close", false, false},
+        {"pray", [this](auto exit) { return std::make_unique<pray_ui>(exit, running.get()); }, "Window/Close", false,
+         false},
+        {"news marker", [](auto exit) { return std::make_unique<news_marker_ui>(exit, nullptr, "text"); },
+         "Window/Header/Close", false, true},
+        {"news", [this](auto exit) { return std::make_unique<news_ui>(*running, exit); }, "Window/Header/Close", true,
+         true},
+        {"world info",
+         [this](auto exit) { return std::make_unique<world_info_ui>(*running, std::vector<std::string>{}, exit); },
          "Window/Header/Close", true, true},
     };
     for (const auto& c : cases) {
@@ -50,7 +57,8 @@ TEST_F(planet_windows, each_window_closes_once_in_its_own_order)
             window->show(false);
             EXPECT_FALSE(window->is_visible() && window->closed()) << c.name;
             frames(10); // popped in
-            const glm::vec2 close = window->find_child(c.close_path).get_component<ui::rect_transform>()->world_rect().center();
+            const glm::vec2 close =
+                window->find_child(c.close_path).get_component<ui::rect_transform>()->world_rect().center();
             // Released on the backdrop, beside the panel, or a click on the close button.
             const glm::vec2 where = by_release ? glm::vec2(20, 20) : close;
             tap(where);
@@ -84,7 +92,8 @@ TEST_F(planet_windows, a_news_marker_shows_its_text_and_its_picture_or_the_templ
     EXPECT_EQ(with_picture.find_child("Window/Message").get_component<ui::text>()->value, "The sea rose.");
     EXPECT_EQ(with_picture.find_child("Window/Image").get_component<ui::image>()->sprite, picture);
     news_marker_ui without([] {}, nullptr, "Quiet.");
-    EXPECT_EQ(without.find_child("Window/Image").get_component<ui::image>()->sprite, gfx::load_sprite("sprites/ui/icon_info"));
+    EXPECT_EQ(without.find_child("Window/Image").get_component<ui::image>()->sprite,
+              gfx::load_sprite("sprites/ui/icon_info"));
 }
 
 TEST_F(planet_windows, the_news_list_shows_the_newest_first_each_framed_by_line_feeds)
@@ -175,7 +184,8 @@ TEST_F(planet_windows, the_news_timer_fires_after_its_levels_threshold_with_an_i
     for (const auto& c : cases) {
         start();
         game_data& data = running->get_game_data();
-        data.m_population = static_cast<std::int64_t>(static_cast<double>(data.m_initial_population) * (1 - c.dead_fraction));
+        data.m_population =
+            static_cast<std::int64_t>(static_cast<double>(data.m_initial_population) * (1 - c.dead_fraction));
         const std::size_t waiting = data.m_news.size();
         screen->m_spawn_rate = 0; // no points
         screen->m_time = -1e9f;
@@ -191,7 +201,8 @@ TEST_F(planet_windows, the_news_timer_fires_after_its_levels_threshold_with_an_i
         EXPECT_EQ(data.m_showen_news.back().level, c.level) << c.name;
         EXPECT_EQ(data.m_news.size(), waiting - 1) << c.name;
         EXPECT_EQ(window->find_child("Window/Message").get_component<ui::text>()->value,
-                  localization::localize(data.m_showen_news.back().message)) << c.name;
+                  localization::localize(data.m_showen_news.back().message))
+            << c.name;
         EXPECT_GE(screen->m_random_time_step, 0.5f);
         EXPECT_LE(screen->m_random_time_step, 1.5f);
         window->close();
@@ -231,7 +242,8 @@ TEST_F(planet_windows, a_tapped_news_picture_pauses_opens_its_message_and_is_gon
     EXPECT_TRUE(running->news_images()->empty());
     EXPECT_TRUE(running->is_paused());
     EXPECT_EQ(window->find_child("Window/Image").get_component<ui::image>()->sprite, picture);
-    EXPECT_EQ(window->find_child("Window/Message").get_component<ui::text>()->value, localization::localize("NEWS_NOWADAYS_L0_1"));
+    EXPECT_EQ(window->find_child("Window/Message").get_component<ui::text>()->value,
+              localization::localize("NEWS_NOWADAYS_L0_1"));
     window->close();
     EXPECT_FALSE(running->is_paused());
 }
@@ -246,7 +258,8 @@ TEST_F(planet_windows, background_sounds_come_after_five_seconds_then_every_15_t
         std::vector<std::string> names;
         if (const auto& effects = sounds::effects())
             for (const auto& e : *effects)
-                if (e.m_group == sounds::group::scenario_ambient && e.m_source->get_clip()) names.push_back(e.m_source->get_clip()->name());
+                if (e.m_group == sounds::group::scenario_ambient && e.m_source->get_clip())
+                    names.push_back(e.m_source->get_clip()->name());
         return names;
     };
     frames(5 * 30 - 2);
@@ -278,10 +291,12 @@ TEST(escape_nodes, the_bought_countermeasures_in_tree_order)
     };
     serialize::evolving_tree tree;
     serialize::tree_node root = node("ROOT_ESCAPE", serialize::tree_node_type::escape);
-    root.m_children = {node("SHIELD", serialize::tree_node_type::escape), node("QUAKE", serialize::tree_node_type::disaster)};
+    root.m_children = {node("SHIELD", serialize::tree_node_type::escape),
+                       node("QUAKE", serialize::tree_node_type::disaster)};
     tree.m_roots = {root, node("WALL", serialize::tree_node_type::escape)};
     const auto catalogue = scenarios::load();
-    auto running = game_creator::create(nullptr, *game::new_game_data(*catalogue.get_scenario("nowadays"), 1), catalogue);
+    auto running =
+        game_creator::create(nullptr, *game::new_game_data(*catalogue.get_scenario("nowadays"), 1), catalogue);
     EXPECT_TRUE(activated_escape_node_ids(*running, tree).empty());
     for (const char* key : {"WALL", "QUAKE", "SHIELD"}) running->set_node_state(key, state::activated);
     running->set_node_state("ROOT_ESCAPE", state::unlocked);

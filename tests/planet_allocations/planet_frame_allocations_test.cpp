@@ -20,7 +20,7 @@ TEST_F(planet_allocations, a_steady_frame_of_the_running_screen_allocates_nothin
     start();
     running->add_disaster("D", 0.01f);
     running->get_game_data().m_news.clear();
-    screen->m_time = -1e9f;   // no new point: a spawn allocates its place in the list
+    screen->m_time = -1e9f; // no new point: a spawn allocates its place in the list
     screen->m_time_for_next_ambient_sound = 1e9f;
     const auto& camera = *world->find("Main Camera")->get_component<gfx::camera_component>();
     const gfx::ray r = camera.viewport_point_to_ray({0.5f, 0.85f});
@@ -53,9 +53,11 @@ TEST_F(planet_allocations, a_steady_frame_of_the_running_screen_allocates_nothin
     // it, the font's kerning of every pair of them, and the canvas's mesh at the size of the
     // largest run of points.
     std::string pairs;
-    for (char a : std::string("0123456789 ")) for (char b : std::string("0123456789 ")) pairs += {a, b, '|'};
+    for (char a : std::string("0123456789 "))
+        for (char b : std::string("0123456789 ")) pairs += {a, b, '|'};
     std::vector<std::pair<ui::text*, std::string>> shown;
-    for (ui::text* t : screen->m_ui->get_components_in_children<ui::text>()) shown.emplace_back(t, std::exchange(t->value, pairs));
+    for (ui::text* t : screen->m_ui->get_components_in_children<ui::text>())
+        shown.emplace_back(t, std::exchange(t->value, pairs));
     ui_pass->build(glm::vec2(m_screen));
     for (auto& [t, value] : shown) t->value = value;
     std::vector<std::shared_ptr<gfx::texture>> textures;

@@ -36,8 +36,8 @@ TEST(ranks, climbing_the_ladder)
         int end_index, end_progress;
     };
     const row rows[] = {
-        {0, 0, 2, 1, 0},   // the first rank costs 2
-        {0, 0, 5, 1, 3},   // 3 more are on the way to the second (6)
+        {0, 0, 2, 1, 0}, // the first rank costs 2
+        {0, 0, 5, 1, 3}, // 3 more are on the way to the second (6)
         {0, 0, 8, 2, 0},
         {10, 17, 1, 12, 0}, // the eleventh rank jumps to 12, not 11
         {12, 4, 3, 12, 7},  // all earned: stars still count, no rank follows
@@ -130,14 +130,15 @@ TEST(application_data, file_round_trip_and_missing_fields)
     data.records.push_back({3420.5f, 1, "nowadays"});
     data.challenges.push_back({"speedrun"});
     const std::string text = endfall::serializer::to_string(data);
-    for (const char* piece : {"<unlocked_scenarios>nowadays</unlocked_scenarios>", "<language>1</language>",
-                              "<records>", "<days>3420.5</days>", "<scenario_name>nowadays</scenario_name>",
-                              R"(<challenges name="speedrun")"})
+    for (const char* piece :
+         {"<unlocked_scenarios>nowadays</unlocked_scenarios>", "<language>1</language>", "<records>",
+          "<days>3420.5</days>", "<scenario_name>nowadays</scenario_name>", R"(<challenges name="speedrun")"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     const auto back = endfall::serializer::from_string<application_data>(text);
     EXPECT_EQ(endfall::serializer::to_string(back), text);
 
-    const auto sparse = endfall::serializer::from_string<application_data>("<application_data><rank_index>3</rank_index></application_data>");
+    const auto sparse = endfall::serializer::from_string<application_data>(
+        "<application_data><rank_index>3</rank_index></application_data>");
     EXPECT_EQ(sparse.rank_index, 3);
     EXPECT_FALSE(sparse.music) << "a field the file lacks keeps the record type's own value";
     EXPECT_FALSE(sparse.tutorial);
@@ -185,7 +186,8 @@ TEST(game_config, the_first_woken_is_the_instance_and_a_later_one_gives_way)
         EXPECT_FLOAT_EQ(config->lens_flare_size_2, 0.7f);
         EXPECT_FLOAT_EQ(config->lens_flare_size_4, 0.3f);
 
-        auto& second = engine::scene::read_template(w, R"(<object name="Config2"><game_config/></object>)", "config", nullptr);
+        auto& second =
+            engine::scene::read_template(w, R"(<object name="Config2"><game_config/></object>)", "config", nullptr);
         EXPECT_TRUE(second.destroyed()) << "the later one destroys its own object";
         EXPECT_EQ(endfall::game_config::instance(), config);
         w.destroy_all();
@@ -249,7 +251,8 @@ TEST_F(damaged_files, unparsable_progress_is_moved_aside_once_and_reported_once)
 
     engine::device::write_file_atomic(path, damaged);
     EXPECT_FALSE(user_files::load_progress(path));
-    EXPECT_EQ(moved_copies("application_data.xml").size(), 2u) << "a second damaged file does not replace the first copy";
+    EXPECT_EQ(moved_copies("application_data.xml").size(), 2u)
+        << "a second damaged file does not replace the first copy";
 }
 
 TEST_F(damaged_files, progress_that_cannot_be_used)
@@ -315,7 +318,8 @@ TEST_F(damaged_files, readable_progress_and_missing_files_stay_as_they_are)
 {
     const auto path = m_dir / "application_data.xml";
     EXPECT_FALSE(user_files::load_progress(path));
-    engine::device::write_file_atomic(path, "<application_data><rank_index>4</rank_index><unknown>1</unknown></application_data>");
+    engine::device::write_file_atomic(
+        path, "<application_data><rank_index>4</rank_index><unknown>1</unknown></application_data>");
     const auto progress = user_files::load_progress(path);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->rank_index, 4);
@@ -337,10 +341,13 @@ TEST_F(damaged_files, saved_games_that_cannot_be_played)
         {"<m_scenario_name>nowadays</m_scenario_name><m_days>nan</m_days>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_escape_time>-1</m_escape_time>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_escape>inf</m_escape>", false},
-        {"<m_scenario_name>nowadays</m_scenario_name><m_disasters><m_name>D</m_name><m_kill_speed>nan</m_kill_speed></m_disasters>", false},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_disasters><m_name>D</m_name><m_kill_speed>nan</m_kill_speed></"
+         "m_disasters>",
+         false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_population>-5</m_population>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_population>many</m_population>", false},
-        {"<m_scenario_name>nowadays</m_scenario_name><m_day>31.9</m_day><m_month>12</m_month><m_year>-44</m_year>", true},
+        {"<m_scenario_name>nowadays</m_scenario_name><m_day>31.9</m_day><m_month>12</m_month><m_year>-44</m_year>",
+         true},
         {"<m_scenario_name>nowadays</m_scenario_name><m_day>10000000000</m_day>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_day>32</m_day><m_month>1</m_month>", false},
         {"<m_scenario_name>nowadays</m_scenario_name><m_month>2147483647</m_month>", true},
@@ -379,8 +386,9 @@ TEST_F(damaged_files, start_progress_fresh_stored_and_an_unknown_language)
     EXPECT_EQ(fresh.unlocked_scenarios, std::vector<std::string>{"nowadays"}) << "the shipped catalogue's first";
     EXPECT_TRUE(fresh.tutorial);
 
-    engine::device::write_file_atomic(m_dir / "application_data.xml",
-                                      "<application_data><language>7</language><rank_index>5</rank_index></application_data>");
+    engine::device::write_file_atomic(
+        m_dir / "application_data.xml",
+        "<application_data><language>7</language><rank_index>5</rank_index></application_data>");
     const auto stored = user_files::start_progress();
     EXPECT_EQ(stored.rank_index, 5);
     EXPECT_EQ(stored.language, 1) << "an unknown language is replaced by the device's";
@@ -414,9 +422,11 @@ TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
     EXPECT_EQ(child.exit_status, 0) << "a save past the disk's room claimed success\n" << child.error_output;
     // ...naming the file the player knows and why...
     EXPECT_NE(child.error_output.find("cannot save the progress: cannot write " + path.string() + ": File too large"),
-              std::string::npos) << child.error_output;
+              std::string::npos)
+        << child.error_output;
     EXPECT_NE(child.error_output.find("cannot save the game: cannot write " + game_path.string() + ": File too large"),
-              std::string::npos) << child.error_output;
+              std::string::npos)
+        << child.error_output;
     // ...and the old files read back as they were, with nothing left beside them.
     const auto stored = user_files::load_progress(path);
     ASSERT_TRUE(stored);
@@ -425,7 +435,8 @@ TEST_F(damaged_files, a_failed_save_keeps_the_old_file)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->m_days, 12.5f);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"application_data.xml", "game_data.xml"}));
 

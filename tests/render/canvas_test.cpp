@@ -72,12 +72,11 @@ TEST_F(canvas_test, batches_break_on_texture_changes_and_explicit_flushes)
         std::uint64_t draws_after;
     };
     const std::vector<step> steps = {
-        {'f', 0}, // empty: nothing
-        {'a', 0}, // the first quad only sets the texture
-        {'a', 0}, {'a', 0},
-        {'b', 1}, // another texture: the pending batch of three is drawn
-        {'f', 2}, {'f', 2}, // a second flush finds nothing
-        {'b', 2}, // same texture as before the flush: a new batch, no extra draw
+        {'f', 0},                     // empty: nothing
+        {'a', 0},                     // the first quad only sets the texture
+        {'a', 0}, {'a', 0}, {'b', 1}, // another texture: the pending batch of three is drawn
+        {'f', 2}, {'f', 2},           // a second flush finds nothing
+        {'b', 2},                     // same texture as before the flush: a new batch, no extra draw
         {'b', 2}, {'a', 3}, {'f', 4},
     };
     for (size_t i = 0; i < steps.size(); ++i) {

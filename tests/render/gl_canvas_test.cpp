@@ -48,10 +48,7 @@ protected:
         r.set_target(&m_target);
         r.clear(glm::vec4(0, 0, 0, 1), true);
     }
-    image frame()
-    {
-        return m_window->renderer().read_pixels(&m_target);
-    }
+    image frame() { return m_window->renderer().read_pixels(&m_target); }
     static glm::ivec4 at(const image& picture, int x, int y_from_bottom)
     {
         const std::uint8_t* p = picture.pixel(x, picture.height - 1 - y_from_bottom);
@@ -68,10 +65,10 @@ TEST_P(gl_canvas, circle_clip_shows_a_disc_centred_in_each_quad)
     m_canvas->flush(true, true);
     const image picture = frame();
     EXPECT_EQ(at(picture, 16, 32), glm::ivec4(255, 0, 0, 255)); // centre of the quad
-    EXPECT_EQ(at(picture, 1, 32).r, 255);  // the ellipse touches the quad's sides
-    EXPECT_EQ(at(picture, 2, 2).r, 0);     // corners are cut away
+    EXPECT_EQ(at(picture, 1, 32).r, 255);                       // the ellipse touches the quad's sides
+    EXPECT_EQ(at(picture, 2, 2).r, 0);                          // corners are cut away
     EXPECT_EQ(at(picture, 30, 61).r, 0);
-    EXPECT_EQ(at(picture, 48, 32).r, 0);   // nothing outside the quad
+    EXPECT_EQ(at(picture, 48, 32).r, 0); // nothing outside the quad
     int red = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 32; ++x) red += at(picture, x, y).r > 127;
@@ -133,7 +130,8 @@ TEST_P(gl_canvas, world_space_goes_through_the_camera)
 
 TEST_P(gl_canvas, a_broken_shader_draws_magenta_instead_of_nothing)
 {
-    auto broken = std::make_shared<shader>("broken", "void main() { this is not glsl }", "void main() {}", render_state{});
+    auto broken =
+        std::make_shared<shader>("broken", "void main() { this is not glsl }", "void main() {}", render_state{});
     material m(broken);
     m_window->renderer().set_pass(m);
     endfall::screen_quad quad;
@@ -155,9 +153,9 @@ TEST_P(gl_canvas, a_camera_draws_only_inside_its_viewport_rectangle)
     m_canvas->render_quad({0, 0}, {1, 0.5f}, white(), {0, 0, 1, 1}, 0);
     m_canvas->flush(true, false);
     const image picture = frame();
-    EXPECT_EQ(at(picture, 10, 40), glm::ivec4(0, 0, 0, 255));     // left half: untouched
-    EXPECT_EQ(at(picture, 50, 40), glm::ivec4(255, 0, 0, 255));   // right half: the camera's background
-    EXPECT_EQ(at(picture, 50, 10), glm::ivec4(0, 0, 255, 255));   // the quad's lower half of the view
+    EXPECT_EQ(at(picture, 10, 40), glm::ivec4(0, 0, 0, 255));   // left half: untouched
+    EXPECT_EQ(at(picture, 50, 40), glm::ivec4(255, 0, 0, 255)); // right half: the camera's background
+    EXPECT_EQ(at(picture, 50, 10), glm::ivec4(0, 0, 255, 255)); // the quad's lower half of the view
     EXPECT_EQ(at(picture, 10, 10), glm::ivec4(0, 0, 0, 255));
     m_window->renderer().set_camera(nullptr);
 }

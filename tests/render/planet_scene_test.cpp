@@ -56,7 +56,8 @@ luminance_stats measure(const gfx::image& picture, int x0, int y0, int x1, int y
 void write_for_review(const gfx::image& picture, const char* name)
 {
     const char* dir = std::getenv("ENDFALL_SCREENSHOT_DIR");
-    gfx::write_png(std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().c_str()) / name, picture, 3);
+    gfx::write_png(std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().c_str()) / name, picture,
+                   3);
 }
 
 class planet_scene : public testing::Test {
@@ -130,7 +131,8 @@ TEST_F(planet_scene, matches_the_reference_picture)
         GTEST_SKIP() << "wrote " << reference_path();
     }
     std::string bytes;
-    ASSERT_NO_THROW(bytes = device::read_file(reference_path())) << "no reference; run with ENDFALL_UPDATE_REFERENCES=1";
+    ASSERT_NO_THROW(bytes = device::read_file(reference_path()))
+        << "no reference; run with ENDFALL_UPDATE_REFERENCES=1";
     const auto reference = gfx::decode_image(bytes);
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->width, small.width);

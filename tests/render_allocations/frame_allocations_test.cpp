@@ -55,7 +55,8 @@ TEST_P(frame_allocations, a_steady_planet_frame_with_canvas_batches_allocates_no
         endfall::spin_planet(*objects.planet, 1.0f / 30);
         const long before = s_allocations;
         frame.render_camera(world);
-        for (int i = 0; i < 200; ++i) canvas.render_quad({i * 0.01f, 0.5f}, {0.01f, 0.01f}, i < 100 ? a : b, glm::vec4(1), 0);
+        for (int i = 0; i < 200; ++i)
+            canvas.render_quad({i * 0.01f, 0.5f}, {0.01f, 0.01f}, i < 100 ? a : b, glm::vec4(1), 0);
         canvas.flush(true, false);
         canvas.clear();
         frame.post_render(world);

@@ -71,7 +71,8 @@ TEST_F(achievements_test, the_window_counts_the_reached_lists_the_table_in_order
 
 TEST_F(achievements_test, the_medal_wins_then_the_named_nodes_news_picture_found_depth_first)
 {
-    const std::string medal_key = endfall::achievements::get_achievements().front().substr(std::string("ACHIEVEMENT_").size());
+    const std::string medal_key =
+        endfall::achievements::get_achievements().front().substr(std::string("ACHIEVEMENT_").size());
     tree_node root = node("ROOT");
     tree_node branch = node("BRANCH", tree_node_type::disaster, "sprites/news/nowadays", "biohazard");
     branch.m_children.push_back(node("LEAF", tree_node_type::disaster, "sprites/news/nowadays", "blackout"));
@@ -85,7 +86,8 @@ TEST_F(achievements_test, the_medal_wins_then_the_named_nodes_news_picture_found
         const char* sprite; // nullptr: none
     };
     const row rows[] = {
-        {"BRANCH", "biohazard"}, {"LEAF", "blackout"}, {"NO_PICTURE", nullptr}, {"MISSING_SHEET", nullptr}, {"NOBODY", nullptr},
+        {"BRANCH", "biohazard"},    {"LEAF", "blackout"}, {"NO_PICTURE", nullptr},
+        {"MISSING_SHEET", nullptr}, {"NOBODY", nullptr},
     };
     for (const row& r : rows) {
         const auto found = achievements_ui::search(root, r.id);

@@ -22,7 +22,8 @@ TEST(report, samples_come_every_step_of_game_time_and_stay_bounded_over_a_long_g
     for (int i = 0; i < 58; ++i) g.tick(0.1f); // 5.8 s: the first tick, then every 0.5 s
     const play_report& report = *g.get_game_data().m_report;
     EXPECT_EQ(report.m_samples.size(), 12u);
-    EXPECT_NEAR(report.m_samples[2].m_days - report.m_samples[1].m_days, 15.0f, 0.01f) << "0.5 s of game time is 15 days";
+    EXPECT_NEAR(report.m_samples[2].m_days - report.m_samples[1].m_days, 15.0f, 0.01f)
+        << "0.5 s of game time is 15 days";
 
     for (int i = 0; i < 200000; ++i) g.tick(0.1f); // hours of game time
     EXPECT_LE(report.m_samples.size(), play_report::max_samples);
@@ -72,7 +73,8 @@ TEST(report, the_save_carries_the_report_and_a_save_without_one_still_plays)
 
     // An older save: the same file with no report in it.
     std::string old = xml;
-    old.erase(old.find("  <m_report>"), old.find("</m_report>") + std::string("</m_report>\n").size() - old.find("  <m_report>"));
+    old.erase(old.find("  <m_report>"),
+              old.find("</m_report>") + std::string("</m_report>\n").size() - old.find("  <m_report>"));
     ASSERT_EQ(old.find("m_report"), std::string::npos);
     const auto older = endfall::serializer::from_string<endfall::game_data>(old);
     EXPECT_FALSE(older.m_report);

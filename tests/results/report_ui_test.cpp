@@ -40,7 +40,8 @@ TEST_F(report_ui_test, the_window_words_the_verdict_and_charts_every_sample_and_
     EXPECT_FLOAT_EQ(chart->m_series[2].points.back().y, 1.0f) << "the escape timer ran out";
     EXPECT_EQ(chart->m_marks.size(), report.m_purchases.size());
     EXPECT_EQ(text_of(window.find_child("Window/Legend/Bought/Text")), "Bought: 1");
-    EXPECT_TRUE(text_of(window.find_child("Window/DayEnd")).starts_with("Day ")) << text_of(window.find_child("Window/DayEnd"));
+    EXPECT_TRUE(text_of(window.find_child("Window/DayEnd")).starts_with("Day "))
+        << text_of(window.find_child("Window/DayEnd"));
 
     click(window.find_child("Window/Header/Close"));
     run(0.5f);
@@ -57,15 +58,22 @@ TEST_F(report_ui_test, each_outcome_has_its_line_in_both_languages)
         const char* russian;
     };
     const row rows[] = {
-        {kind::clean_win, -1, 3000, "The world ended on day 3 500, before humanity could escape: your kill speed passed 100 M a second on day 3 000.",
+        {kind::clean_win, -1, 3000,
+         "The world ended on day 3 500, before humanity could escape: your kill speed passed 100 M a second on day 3 "
+         "000.",
          "Мир кончился на 3 500-й день"},
-        {kind::clean_win, -1, -1, "The world ended on day 3 500, before humanity could escape, though your kill speed never passed 100 M a second.",
+        {kind::clean_win, -1, -1,
+         "The world ended on day 3 500, before humanity could escape, though your kill speed never passed 100 M a "
+         "second.",
          "так и не превысила 100 млн"},
-        {kind::escaped, 3600, 3420, "Humanity escaped on day 3 600, although your kill speed passed 100 M a second on day 3 420",
+        {kind::escaped, 3600, 3420,
+         "Humanity escaped on day 3 600, although your kill speed passed 100 M a second on day 3 420",
          "Человечество сбежало на 3 600-й день"},
-        {kind::win_after_escape, 3600, 3700, "Humanity escaped on day 3 600: your kill speed passed 100 M a second only on day 3 700.",
+        {kind::win_after_escape, 3600, 3700,
+         "Humanity escaped on day 3 600: your kill speed passed 100 M a second only on day 3 700.",
          "лишь на 3 700-й день"},
-        {kind::escaped, 3600, -1, "Humanity escaped on day 3 600: your kill speed never passed 100 M a second.", "так и не превысила"},
+        {kind::escaped, 3600, -1, "Humanity escaped on day 3 600: your kill speed never passed 100 M a second.",
+         "так и не превысила"},
     };
     for (const row& r : rows) {
         endfall::play_verdict v;
@@ -93,8 +101,12 @@ TEST_F(report_ui_test, people_are_counted_short)
         const char* russian;
     };
     const row rows[] = {
-        {7'591'987'856, "7.5 B", "7.5 млрд"}, {150'000'000, "150 M", "150 млн"}, {1'000'000, "1 M", "1 млн"},
-        {12'345, "12 K", "12 тыс."},        {950, "950", "950"},             {0, "0", "0"},
+        {7'591'987'856, "7.5 B", "7.5 млрд"},
+        {150'000'000, "150 M", "150 млн"},
+        {1'000'000, "1 M", "1 млн"},
+        {12'345, "12 K", "12 тыс."},
+        {950, "950", "950"},
+        {0, "0", "0"},
         {-20, "0", "0"},
     };
     for (const row& r : rows) {

@@ -34,7 +34,10 @@ protected:
                 ++n;
         return n;
     }
-    std::vector<rank_helper*> items(const ranks_ui& r) const { return r.m_ui->get_components_in_children<rank_helper>(true); }
+    std::vector<rank_helper*> items(const ranks_ui& r) const
+    {
+        return r.m_ui->get_components_in_children<rank_helper>(true);
+    }
 };
 
 TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escaped)
@@ -46,7 +49,8 @@ TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escap
     EXPECT_FALSE(a.find_child("fail_title").active_self());
     const std::string speed = text_of(a.find_child("death_count"));
     EXPECT_TRUE(speed.ends_with(" people per second")) << speed;
-    EXPECT_NE(speed.find(' '), speed.size() - std::string(" people per second").size()) << "digits are grouped: " << speed;
+    EXPECT_NE(speed.find(' '), speed.size() - std::string(" people per second").size())
+        << "digits are grouped: " << speed;
     const int days = static_cast<int>(clean->get_game_data().m_days);
     EXPECT_EQ(text_of(a.find_child("time_count")), endfall::duration_text(days));
 
@@ -115,7 +119,8 @@ TEST_F(completed_test, cool_hands_the_stars_to_the_ranks_window_which_adds_one_a
     app->m_state.rank_progress = 0;
     auto g = won_game();
     int confirmed = 0;
-    completed_ui c(*app, *g, std::nullopt, [&] { ++confirmed; }, 2, 1, 100'000'000);
+    completed_ui c(
+        *app, *g, std::nullopt, [&] { ++confirmed; }, 2, 1, 100'000'000);
     c.show(false);
     run(6.0f);
     click(c.find_child("Cool"));
@@ -152,9 +157,9 @@ TEST_F(completed_test, rank_progress_crosses_a_boundary_and_stops_at_the_top)
         std::vector<std::pair<int, int>> after_each; // rank_index, rank_progress
     };
     const row rows[] = {
-        {1, 5, 3, {{2, 0}, {2, 1}, {2, 2}}},          // price 6: unlock with 0 left, then into the next
-        {10, 17, 2, {{12, 0}, {12, 1}}},             // the last rank (18) makes it 12, never 11
-        {12, 4, 1, {{12, 5}}},                       // all earned: only the count grows
+        {1, 5, 3, {{2, 0}, {2, 1}, {2, 2}}}, // price 6: unlock with 0 left, then into the next
+        {10, 17, 2, {{12, 0}, {12, 1}}},     // the last rank (18) makes it 12, never 11
+        {12, 4, 1, {{12, 5}}},               // all earned: only the count grows
     };
     for (const row& r : rows) {
         app->m_state.rank_index = r.rank_index;
@@ -205,7 +210,8 @@ TEST_F(completed_test, with_every_rank_earned_cool_skips_the_ranks_to_the_opened
     app->m_state.rank_index = endfall::ranks::all_earned;
     auto g = won_game();
     int confirmed = 0;
-    completed_ui plain(*app, *g, std::nullopt, [&] { ++confirmed; }, 3, 3, 100'000'000);
+    completed_ui plain(
+        *app, *g, std::nullopt, [&] { ++confirmed; }, 3, 3, 100'000'000);
     plain.show(false);
     run(2.5f);
     click(plain.find_child("Cool"));
@@ -214,7 +220,8 @@ TEST_F(completed_test, with_every_rank_earned_cool_skips_the_ranks_to_the_opened
     EXPECT_TRUE(plain.destroyed());
 
     const auto next = endfall::scenarios::load().m_scenarios.at(1);
-    completed_ui opening(*app, *g, next, [&] { ++confirmed; }, 3, 3, 100'000'000);
+    completed_ui opening(
+        *app, *g, next, [&] { ++confirmed; }, 3, 3, 100'000'000);
     opening.show(false);
     run(2.5f);
     click(opening.find_child("Cool"));
@@ -228,7 +235,8 @@ TEST_F(completed_test, with_every_rank_earned_cool_skips_the_ranks_to_the_opened
 TEST_F(completed_test, ranks_opened_from_the_list_only_show_and_close_at_once)
 {
     int closed = 0;
-    ranks_ui window(*app, [&] { ++closed; }, 0);
+    ranks_ui window(
+        *app, [&] { ++closed; }, 0);
     window.show(false);
     EXPECT_FALSE(window.find_child("Window/star_plus").active_self());
     EXPECT_TRUE(window.find_child("Window/Ok").active_self());

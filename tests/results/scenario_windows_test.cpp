@@ -23,10 +23,13 @@ TEST_F(scenario_windows_test, play_closes_the_description_before_the_game_is_ask
 {
     int asked = 0;
     std::unique_ptr<endfall::selected_scenario_ui> window;
-    window = std::make_unique<endfall::selected_scenario_ui>(*app, [&] {
-        ++asked;
-        EXPECT_TRUE(window->m_destroy_requested) << "already on its way out";
-    }, first(), 0);
+    window = std::make_unique<endfall::selected_scenario_ui>(
+        *app,
+        [&] {
+            ++asked;
+            EXPECT_TRUE(window->m_destroy_requested) << "already on its way out";
+        },
+        first(), 0);
     window->show(false);
     EXPECT_EQ(text_of(window->find_child("Window/ScenarioName")), "Nowadays");
     EXPECT_EQ(text_of(window->find_child("Window/ScenarioDescription")),
@@ -117,7 +120,8 @@ TEST_F(scenario_windows_test, a_scenario_button_looks_available_or_greyed_with_i
     for (bool available : {false, true, false}) {
         helper.m_available = available;
         frame(0.016f);
-        EXPECT_EQ(b.get_component<ui::image>()->sprite, available ? helper.available_sprite : helper.not_available_sprite);
+        EXPECT_EQ(b.get_component<ui::image>()->sprite,
+                  available ? helper.available_sprite : helper.not_available_sprite);
         EXPECT_EQ(button.normal_color, available ? endfall::k_white : endfall::k_grey);
         EXPECT_EQ(button.pressed_color, available ? endfall::k_white : endfall::k_grey);
         EXPECT_EQ(lock.active_self(), !available);

@@ -33,14 +33,16 @@ TEST_F(scenarios_ui_test, an_entry_shows_the_best_result_at_level_one_in_years_a
     EXPECT_EQ(text_of(list.find_child(entry("mystic") + "/BestTime")), "Best result: ");
     EXPECT_EQ(text_of(list.find_child(entry("future") + "/BestTime")), "Best result: 2 yr ");
     EXPECT_EQ(text_of(list.find_child(entry("past") + "/BestTime")), "") << "levels 0 and 2 never show here";
-    EXPECT_EQ(list.find_child("Adaptive/ScrollView/Viewport/Content").find("Entry"), nullptr) << "only the copies remain";
+    EXPECT_EQ(list.find_child("Adaptive/ScrollView/Viewport/Content").find("Entry"), nullptr)
+        << "only the copies remain";
 }
 
 TEST_F(scenarios_ui_test, the_completion_share_is_filled_and_hidden_and_emptied_on_refresh)
 {
     const auto ids = endfall::achievements::get_achievements();
     ASSERT_GE(ids.size(), 8u);
-    for (std::size_t i : {0u, 1u, 2u}) app->m_state.win_opened_nodes.push_back(ids[i].substr(std::string("ACHIEVEMENT_").size()));
+    for (std::size_t i : {0u, 1u, 2u})
+        app->m_state.win_opened_nodes.push_back(ids[i].substr(std::string("ACHIEVEMENT_").size()));
     endfall::scenarios_ui list(*app, {}, {}, {});
     ASSERT_EQ(list.m_scenario_completions.size(), endfall::scenarios::load().m_scenarios.size());
     const std::string expected = "Completed: " + std::to_string(endfall::completion_percent(3, ids.size())) + "%";
@@ -67,7 +69,8 @@ TEST_F(scenarios_ui_test, an_entry_opens_its_description_whose_play_starts_that_
     run(0.3f);
     click(description.find_child("Window/Play"));
     EXPECT_EQ(started, std::vector<int>{2});
-    EXPECT_TRUE(list.find_child(entry("nowadays") + "/LockPanel").active_self() == false) << "every scenario can be played";
+    EXPECT_TRUE(list.find_child(entry("nowadays") + "/LockPanel").active_self() == false)
+        << "every scenario can be played";
 }
 
 TEST_F(scenarios_ui_test, ranks_and_achievements_open_over_the_list)

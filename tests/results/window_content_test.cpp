@@ -20,8 +20,8 @@ TEST_F(window_content_test, durations_are_whole_years_and_months_and_leave_the_l
         const char* english;
     };
     const row rows[] = {
-        {400, "1 yr 1 mo"}, {20, ""}, {0, ""}, {730, "2 yr "}, {365, "1 yr "}, {364, "11 mo"}, {725, "1 yr 11 mo"}, {359, "11 mo"}, {30, "1 mo"}, {29, ""},
-        {3600, "9 yr 10 mo"},
+        {400, "1 yr 1 mo"},  {20, ""},       {0, ""},      {730, "2 yr "}, {365, "1 yr "},       {364, "11 mo"},
+        {725, "1 yr 11 mo"}, {359, "11 mo"}, {30, "1 mo"}, {29, ""},       {3600, "9 yr 10 mo"},
     };
     for (const row& r : rows) EXPECT_EQ(endfall::duration_text(r.days), r.english) << r.days;
     endfall::localization::set_language(1);
@@ -53,8 +53,10 @@ TEST_F(window_content_test, the_completion_share_rounds_halves_to_even_and_is_ze
         std::size_t reached, all;
         int percent;
     };
-    const row rows[] = {{3, 8, 38}, {1, 8, 12}, {5, 8, 62}, {7, 8, 88}, {0, 0, 0}, {4, 0, 0}, {8, 8, 100}, {1, 3, 33}, {0, 5, 0}};
-    for (const row& r : rows) EXPECT_EQ(endfall::completion_percent(r.reached, r.all), r.percent) << r.reached << "/" << r.all;
+    const row rows[] = {{3, 8, 38}, {1, 8, 12},  {5, 8, 62}, {7, 8, 88}, {0, 0, 0},
+                        {4, 0, 0},  {8, 8, 100}, {1, 3, 33}, {0, 5, 0}};
+    for (const row& r : rows)
+        EXPECT_EQ(endfall::completion_percent(r.reached, r.all), r.percent) << r.reached << "/" << r.all;
 }
 
 TEST_F(window_content_test, an_achievement_names_its_node_by_dropping_prefixes_only)
@@ -64,9 +66,8 @@ TEST_F(window_content_test, an_achievement_names_its_node_by_dropping_prefixes_o
         const char* node;
     };
     const row rows[] = {
-        {"ACHIEVEMENT_MYSTIC_T2B1_CURSE", "T2B1_CURSE"},
-        {"ACHIEVEMENT_T1B1_SUPERBUG", "T1B1_SUPERBUG"},
-        {"ACHIEVEMENT_T3_PAST_GLORY", "T3_PAST_GLORY"},       // a scenario word inside the key stays
+        {"ACHIEVEMENT_MYSTIC_T2B1_CURSE", "T2B1_CURSE"},       {"ACHIEVEMENT_T1B1_SUPERBUG", "T1B1_SUPERBUG"},
+        {"ACHIEVEMENT_T3_PAST_GLORY", "T3_PAST_GLORY"},        // a scenario word inside the key stays
         {"ACHIEVEMENT_NOWADAYS_FUTURE_SHOCK", "FUTURE_SHOCK"}, // one scenario prefix only
         {"ACHIEVEMENT_T4_ACHIEVEMENT_X", "T4_ACHIEVEMENT_X"},
     };

@@ -17,14 +17,15 @@ struct hierarchy : testing::Test {
     object& close = w.create("Close", &header);
 };
 
-TEST_F(hierarchy, find_by_path_steps_one_name_at_a_time) {
+TEST_F(hierarchy, find_by_path_steps_one_name_at_a_time)
+{
     struct row {
         const char* path;
         object* expected;
     };
     const row rows[] = {
-        {"Window/Header/Title", &title}, {"Window/Header", &header}, {"", &ui},
-        {"Window//Title", nullptr},      {"Window/Header/", nullptr}, {"Header", nullptr},
+        {"Window/Header/Title", &title},   {"Window/Header", &header},  {"", &ui},
+        {"Window//Title", nullptr},        {"Window/Header/", nullptr}, {"Header", nullptr},
         {"Window/Missing/Title", nullptr},
     };
     for (const row& r : rows) EXPECT_EQ(ui.find_path(r.path), r.expected) << r.path;
@@ -32,7 +33,8 @@ TEST_F(hierarchy, find_by_path_steps_one_name_at_a_time) {
     EXPECT_EQ(w.find_path("nothing/Window"), nullptr);
 }
 
-TEST_F(hierarchy, finding_by_name_and_type_respects_activity_when_asked) {
+TEST_F(hierarchy, finding_by_name_and_type_respects_activity_when_asked)
+{
     header.set_active(false);
     close.add_component<linked>().count = 3;
     EXPECT_EQ(w.find("Title"), nullptr);
@@ -46,7 +48,8 @@ TEST_F(hierarchy, finding_by_name_and_type_respects_activity_when_asked) {
     EXPECT_EQ(title.get_component_in_parent<linked>(), nullptr);
 }
 
-TEST_F(hierarchy, sibling_order_and_reparenting) {
+TEST_F(hierarchy, sibling_order_and_reparenting)
+{
     object& body = w.create("Body", &window);
     EXPECT_EQ(body.sibling_index(), 1);
     body.set_as_first_sibling();
@@ -63,7 +66,8 @@ TEST_F(hierarchy, sibling_order_and_reparenting) {
     EXPECT_EQ(window.parent(), &ui);
 }
 
-TEST_F(hierarchy, world_transform_follows_every_ancestor) {
+TEST_F(hierarchy, world_transform_follows_every_ancestor)
+{
     window.set_local_position({10, 0, 0});
     window.set_local_scale({2, 2, 2});
     header.set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));

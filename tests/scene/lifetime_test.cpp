@@ -11,7 +11,8 @@ namespace {
 struct lifetime : testing::Test {
     world w;
     std::vector<std::string> journal;
-    void SetUp() override {
+    void SetUp() override
+    {
         register_test_types();
         recorder::s_journal = &journal;
     }
@@ -21,7 +22,8 @@ struct lifetime : testing::Test {
 
 using strings = std::vector<std::string>;
 
-TEST_F(lifetime, callbacks_run_in_order_over_two_frames) {
+TEST_F(lifetime, callbacks_run_in_order_over_two_frames)
+{
     object& a = w.create("a");
     add_recorder(a);
     EXPECT_EQ(journal, (strings{"a:created", "a:wake", "a:enable"}));
@@ -35,7 +37,8 @@ TEST_F(lifetime, callbacks_run_in_order_over_two_frames) {
     EXPECT_EQ(journal, (strings{"a:update", "b:update", "a:late", "b:late"}));
 }
 
-TEST_F(lifetime, inactive_objects_wake_when_first_activated) {
+TEST_F(lifetime, inactive_objects_wake_when_first_activated)
+{
     object& parent = w.create("parent");
     parent.set_active(false);
     object& child = w.create("child", &parent);
@@ -57,7 +60,8 @@ TEST_F(lifetime, inactive_objects_wake_when_first_activated) {
     EXPECT_EQ(journal, (strings{"child:start", "child:update", "child:late"}));
 }
 
-TEST_F(lifetime, disabled_behaviour_wakes_but_neither_enables_nor_updates) {
+TEST_F(lifetime, disabled_behaviour_wakes_but_neither_enables_nor_updates)
+{
     object& o = w.create("o");
     o.set_active(false);
     auto& r = add_recorder(o);
@@ -72,7 +76,8 @@ TEST_F(lifetime, disabled_behaviour_wakes_but_neither_enables_nor_updates) {
     EXPECT_EQ(journal, (strings{"o:enable", "o:start", "o:update", "o:late"}));
 }
 
-TEST_F(lifetime, destroy_during_update_takes_effect_at_once_and_frees_at_frame_end) {
+TEST_F(lifetime, destroy_during_update_takes_effect_at_once_and_frees_at_frame_end)
+{
     object& killer = w.create("killer");
     object& victim = w.create("victim");
     object& victim_child = w.create("victim_child", &victim);
@@ -106,7 +111,8 @@ TEST_F(lifetime, destroy_during_update_takes_effect_at_once_and_frees_at_frame_e
     EXPECT_EQ(w.find_including_inactive("victim"), nullptr);
 }
 
-TEST_F(lifetime, object_destroying_itself_in_update_finishes_that_update) {
+TEST_F(lifetime, object_destroying_itself_in_update_finishes_that_update)
+{
     object& o = w.create("o");
     add_recorder(o).on_update = [&](recorder& self) {
         self.owner().destroy();
@@ -121,7 +127,8 @@ TEST_F(lifetime, object_destroying_itself_in_update_finishes_that_update) {
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(lifetime, handles_stay_absent_when_the_slot_is_reused) {
+TEST_F(lifetime, handles_stay_absent_when_the_slot_is_reused)
+{
     handle<object> old;
     handle<linked> old_component;
     {
@@ -140,7 +147,8 @@ TEST_F(lifetime, handles_stay_absent_when_the_slot_is_reused) {
     EXPECT_TRUE(none.absent());
 }
 
-TEST_F(lifetime, destroying_a_component_alone_leaves_its_object) {
+TEST_F(lifetime, destroying_a_component_alone_leaves_its_object)
+{
     object& o = w.create("o");
     auto& r = add_recorder(o);
     handle<recorder> h(r);
@@ -155,7 +163,8 @@ TEST_F(lifetime, destroying_a_component_alone_leaves_its_object) {
     EXPECT_EQ(journal.size(), 2u);
 }
 
-TEST_F(lifetime, copy_takes_the_subtree_with_fields_and_repoints_inner_handles) {
+TEST_F(lifetime, copy_takes_the_subtree_with_fields_and_repoints_inner_handles)
+{
     object& outside = w.create("outside");
     object& root = w.create("root");
     object& panel = w.create("panel", &root);
@@ -187,7 +196,7 @@ TEST_F(lifetime, copy_takes_the_subtree_with_fields_and_repoints_inner_handles) 
     auto* cl = copy.get_component<linked>();
     ASSERT_NE(cl, nullptr);
     EXPECT_EQ(cl->count, 7);
-    EXPECT_EQ(cl->target.get(), copied_panel);                           // inside: the copy
+    EXPECT_EQ(cl->target.get(), copied_panel);                             // inside: the copy
     EXPECT_EQ(cl->partner.get(), copied_panel->get_component<recorder>()); // component handle too
     ASSERT_EQ(cl->group.size(), 2u);
     EXPECT_EQ(cl->group[0].get(), copied_panel);
@@ -202,7 +211,8 @@ TEST_F(lifetime, copy_takes_the_subtree_with_fields_and_repoints_inner_handles) 
     EXPECT_EQ(journal, (strings{"panel:created", "panel:wake"}));
 }
 
-TEST_F(lifetime, copy_of_an_inactive_template_stays_asleep_until_activated) {
+TEST_F(lifetime, copy_of_an_inactive_template_stays_asleep_until_activated)
+{
     object& ui = w.create("ui");
     object& tmpl = w.create("dialog", &ui);
     tmpl.set_active(false);
@@ -219,12 +229,14 @@ TEST_F(lifetime, copy_of_an_inactive_template_stays_asleep_until_activated) {
 // Runs a callback of the test when it is destroyed.
 struct farewell : behaviour {
     std::function<void(farewell&)> then;
-    void on_destroy() override {
+    void on_destroy() override
+    {
         if (then) then(*this);
     }
 };
 
-TEST_F(lifetime, objects_made_under_a_dying_parent_go_with_it) {
+TEST_F(lifetime, objects_made_under_a_dying_parent_go_with_it)
+{
     object& parent = w.create("parent");
     handle<object> late;
     handle<recorder> late_recorder;
@@ -246,7 +258,8 @@ TEST_F(lifetime, objects_made_under_a_dying_parent_go_with_it) {
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(lifetime, copy_into_its_own_subtree_copies_the_tree_as_it_was) {
+TEST_F(lifetime, copy_into_its_own_subtree_copies_the_tree_as_it_was)
+{
     object& list = w.create("list");
     object& item = w.create("item", &list);
     w.create("label", &item);
@@ -273,12 +286,14 @@ TEST_F(lifetime, copy_into_its_own_subtree_copies_the_tree_as_it_was) {
 // object owned by a screen does).
 struct owner_of : behaviour {
     handle<object> owned;
-    ~owner_of() override {
+    ~owner_of() override
+    {
         if (object* o = owned.get()) o->destroy();
     }
 };
 
-TEST_F(lifetime, memory_freed_at_frame_end_may_destroy_more) {
+TEST_F(lifetime, memory_freed_at_frame_end_may_destroy_more)
+{
     for (int round = 0; round < 3; ++round) {
         object& screen = w.create("screen");
         object& window = w.create("window");

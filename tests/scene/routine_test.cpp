@@ -14,7 +14,8 @@ struct guard {
     ~guard() { ++*destroyed; }
 };
 
-routine count_every_half_second(int& ticks, int& released) {
+routine count_every_half_second(int& ticks, int& released)
+{
     guard g{&released};
     for (;;) {
         co_await wait_seconds{0.5f};
@@ -22,7 +23,8 @@ routine count_every_half_second(int& ticks, int& released) {
     }
 }
 
-routine step_through(std::vector<std::string>& log, const bool& gate) {
+routine step_through(std::vector<std::string>& log, const bool& gate)
+{
     log.push_back("begin");
     co_await next_frame{};
     log.push_back("frame");
@@ -30,19 +32,22 @@ routine step_through(std::vector<std::string>& log, const bool& gate) {
     log.push_back("gate");
 }
 
-routine inner(std::vector<std::string>& log) {
+routine inner(std::vector<std::string>& log)
+{
     log.push_back("inner begin");
     co_await wait_seconds{0.25f};
     log.push_back("inner end");
 }
 
-routine outer(std::vector<std::string>& log) {
+routine outer(std::vector<std::string>& log)
+{
     log.push_back("outer begin");
     co_await inner(log);
     log.push_back("outer end");
 }
 
-routine throws_later() {
+routine throws_later()
+{
     co_await next_frame{};
     throw std::runtime_error("boom");
 }
@@ -52,7 +57,8 @@ struct routines : testing::Test {
     object& owner = w.create("owner");
 };
 
-TEST_F(routines, wait_seconds_runs_on_scaled_time) {
+TEST_F(routines, wait_seconds_runs_on_scaled_time)
+{
     int ticks = 0, released = 0;
     owner.start_routine(count_every_half_second(ticks, released));
     for (int i = 0; i < 10; ++i) w.tick(0.1f);
@@ -66,7 +72,8 @@ TEST_F(routines, wait_seconds_runs_on_scaled_time) {
     EXPECT_EQ(released, 0);
 }
 
-TEST_F(routines, next_frame_and_wait_until_resume_after_the_update) {
+TEST_F(routines, next_frame_and_wait_until_resume_after_the_update)
+{
     std::vector<std::string> log;
     bool gate = false;
     owner.start_routine(step_through(log, gate));
@@ -81,7 +88,8 @@ TEST_F(routines, next_frame_and_wait_until_resume_after_the_update) {
     EXPECT_EQ(w.routine_count(), 0u);
 }
 
-TEST_F(routines, awaiting_a_routine_runs_it_to_its_end_first) {
+TEST_F(routines, awaiting_a_routine_runs_it_to_its_end_first)
+{
     std::vector<std::string> log;
     owner.start_routine(outer(log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer begin", "inner begin"}));
@@ -91,7 +99,8 @@ TEST_F(routines, awaiting_a_routine_runs_it_to_its_end_first) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
 }
 
-TEST_F(routines, routine_ends_silently_with_its_object) {
+TEST_F(routines, routine_ends_silently_with_its_object)
+{
     int ticks = 0, released = 0;
     object& child = w.create("child", &owner);
     child.start_routine(count_every_half_second(ticks, released));
@@ -105,7 +114,8 @@ TEST_F(routines, routine_ends_silently_with_its_object) {
     EXPECT_EQ(w.routine_count(), 0u);
 }
 
-TEST_F(routines, routine_is_held_while_its_object_is_inactive_and_can_be_stopped) {
+TEST_F(routines, routine_is_held_while_its_object_is_inactive_and_can_be_stopped)
+{
     int ticks = 0, released = 0;
     routine_id id = owner.start_routine(count_every_half_second(ticks, released));
     owner.set_active(false);
@@ -120,7 +130,8 @@ TEST_F(routines, routine_is_held_while_its_object_is_inactive_and_can_be_stopped
     EXPECT_EQ(released, 1);
 }
 
-TEST_F(routines, exception_in_a_routine_ends_only_that_routine) {
+TEST_F(routines, exception_in_a_routine_ends_only_that_routine)
+{
     int ticks = 0, released = 0;
     owner.start_routine(throws_later());
     owner.start_routine(count_every_half_second(ticks, released));
@@ -130,7 +141,8 @@ TEST_F(routines, exception_in_a_routine_ends_only_that_routine) {
     EXPECT_EQ(w.routine_count(), 1u);
 }
 
-TEST_F(routines, tween_reaches_its_end_once_and_unscaled_ignores_the_time_scale) {
+TEST_F(routines, tween_reaches_its_end_once_and_unscaled_ignores_the_time_scale)
+{
     float scaled = 0.0f, real = 0.0f;
     int completed = 0;
     tween t;
@@ -139,7 +151,8 @@ TEST_F(routines, tween_reaches_its_end_once_and_unscaled_ignores_the_time_scale)
     t.apply = [&](float k) { scaled = k; };
     t.on_complete = [&] { ++completed; };
     w.add_tween(t);
-    tween_value(owner, 10.0f, 20.0f, 0.4f, [&](float v) { real = v; }, ease::linear, true);
+    tween_value(
+        owner, 10.0f, 20.0f, 0.4f, [&](float v) { real = v; }, ease::linear, true);
     w.set_time_scale(0.5f);
     w.tick(0.2f);
     EXPECT_FLOAT_EQ(scaled, 0.25f);
@@ -151,7 +164,8 @@ TEST_F(routines, tween_reaches_its_end_once_and_unscaled_ignores_the_time_scale)
     EXPECT_EQ(w.tween_count(), 0u);
 }
 
-TEST_F(routines, tween_with_yoyo_loops_comes_back_and_ends_with_its_owner) {
+TEST_F(routines, tween_with_yoyo_loops_comes_back_and_ends_with_its_owner)
+{
     float value = -1.0f;
     tween t;
     t.owner = owner;
@@ -170,7 +184,8 @@ TEST_F(routines, tween_with_yoyo_loops_comes_back_and_ends_with_its_owner) {
     EXPECT_EQ(w.tween_count(), 0u);
 }
 
-TEST_F(routines, scale_tweens_settle_where_they_should) {
+TEST_F(routines, scale_tweens_settle_where_they_should)
+{
     owner.set_local_scale(glm::vec3(2.0f));
     bounce_scale(owner, 0.2f, 0.5f);
     float highest = 0.0f;
@@ -187,7 +202,8 @@ TEST_F(routines, scale_tweens_settle_where_they_should) {
     EXPECT_EQ(owner.local_scale(), glm::vec3(1.0f));
 }
 
-TEST(easing, every_curve_starts_at_0_and_ends_at_1_and_has_a_name) {
+TEST(easing, every_curve_starts_at_0_and_ends_at_1_and_has_a_name)
+{
     for (int i = 0; i <= static_cast<int>(ease::in_out_bounce); ++i) {
         const auto curve = static_cast<ease>(i);
         SCOPED_TRACE(std::string(ease_name(curve)));

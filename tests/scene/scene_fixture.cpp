@@ -3,7 +3,8 @@
 
 namespace scene_test {
 
-void register_test_types() {
+void register_test_types()
+{
     static bool s_done = false;
     if (s_done) return;
     s_done = true;

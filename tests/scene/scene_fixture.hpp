@@ -16,7 +16,8 @@ struct recorder : behaviour {
     static inline std::vector<std::string>* s_journal = nullptr;
     std::function<void(recorder&)> on_update; // runs inside update; not copied
 
-    void note(const char* what) {
+    void note(const char* what)
+    {
         if (s_journal) s_journal->push_back(owner().name() + ":" + what);
     }
     void on_created() override { note("created"); }
@@ -24,7 +25,8 @@ struct recorder : behaviour {
     void on_enable() override { note("enable"); }
     void on_disable() override { note("disable"); }
     void start() override { note("start"); }
-    void update(float) override {
+    void update(float) override
+    {
         note("update");
         if (on_update) on_update(*this);
     }
@@ -37,7 +39,7 @@ struct linked : behaviour {
     handle<object> target;
     handle<recorder> partner;
     std::vector<handle<object>> group;
-    int runtime_only = 0;   // not registered: a copy starts with 0
+    int runtime_only = 0; // not registered: a copy starts with 0
     bool target_seen_at_wake = false;
     void wake() override { target_seen_at_wake = bool(target); }
 };

@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(template_corpus, every_input_ends_in_a_tree_or_a_template_error) {
+TEST(template_corpus, every_input_ends_in_a_tree_or_a_template_error)
+{
     const char* data = std::getenv("ENDFALL_TEST_DATA");
     ASSERT_NE(data, nullptr) << "ENDFALL_TEST_DATA is not set (ctest sets it)";
     const std::filesystem::path corpus = std::filesystem::path(data) / "template_corpus";

@@ -32,7 +32,8 @@ struct sample : behaviour {
     std::vector<handle<object>> group;
 };
 
-void register_sample() {
+void register_sample()
+{
     static bool s_done = false;
     if (s_done) return;
     s_done = true;
@@ -53,7 +54,8 @@ void register_sample() {
 
 } // namespace
 
-std::string check_template_bytes(std::string_view xml) {
+std::string check_template_bytes(std::string_view xml)
+{
     register_sample();
     world w;
     object& parent = w.create("ui");
@@ -81,7 +83,8 @@ std::string check_template_bytes(std::string_view xml) {
 
 } // namespace scene_test
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
 #ifdef ENDFALL_FUZZING
     static const bool s_ready = [] {
         engine::log::set_threshold(static_cast<engine::log::level>(3)); // above error: silent

@@ -38,12 +38,14 @@ constexpr const char* sample = R"(<?xml version="1.0"?>
 struct templates : testing::Test {
     world w;
     object& ui = w.create("ui");
-    void SetUp() override {
+    void SetUp() override
+    {
         register_test_types();
         register_components(registry());
     }
     // The errors of reading `xml`, and a check that nothing of it stayed in the world.
-    std::vector<std::string> errors_of(const std::string& xml) {
+    std::vector<std::string> errors_of(const std::string& xml)
+    {
         const std::size_t before = ui.child_count();
         try {
             read_template(w, xml, "ui/test.xml", &ui);
@@ -56,7 +58,8 @@ struct templates : testing::Test {
     }
 };
 
-TEST_F(templates, sample_builds_the_whole_tree_with_fields_and_handles) {
+TEST_F(templates, sample_builds_the_whole_tree_with_fields_and_handles)
+{
     object& dialog = read_template(w, sample, "ui/dialog.xml", &ui);
     EXPECT_EQ(dialog.parent(), &ui);
     EXPECT_FALSE(dialog.active_self());
@@ -89,7 +92,8 @@ TEST_F(templates, sample_builds_the_whole_tree_with_fields_and_handles) {
     EXPECT_TRUE(l->target_seen_at_wake);
 }
 
-TEST_F(templates, animator_plays_the_clip_of_a_trigger_then_its_next) {
+TEST_F(templates, animator_plays_the_clip_of_a_trigger_then_its_next)
+{
     object& dialog = read_template(w, sample, "ui/dialog.xml", &ui);
     dialog.set_active(true);
     object& ok = *dialog.find_path("Window/Ok");
@@ -114,7 +118,8 @@ TEST_F(templates, animator_plays_the_clip_of_a_trigger_then_its_next) {
     EXPECT_TRUE(copied->has_trigger("down"));
 }
 
-TEST_F(templates, sampling_holds_before_the_first_key_and_after_the_last) {
+TEST_F(templates, sampling_holds_before_the_first_key_and_after_the_last)
+{
     animation_track track;
     track.property = "scale";
     track.keys = {{0.1f, {1.0f}, ease::linear}, {0.3f, {3.0f}, ease::linear}};
@@ -123,7 +128,8 @@ TEST_F(templates, sampling_holds_before_the_first_key_and_after_the_last) {
     EXPECT_EQ(animator::sample(track, 9.0f), std::vector<float>{3.0f});
 }
 
-TEST_F(templates, every_error_is_reported_with_its_file_and_line) {
+TEST_F(templates, every_error_is_reported_with_its_file_and_line)
+{
     struct row {
         const char* xml;
         const char* expected; // part of the message, after "ui/test.xml:<line>: "
@@ -132,8 +138,10 @@ TEST_F(templates, every_error_is_reported_with_its_file_and_line) {
     const row rows[] = {
         {"<object name=\"a\">\n  <imgae/>\n</object>", "unknown element <imgae>", 2},
         {"<object name=\"a\" actve=\"false\"/>", "<object> has no attribute \"actve\"", 1},
-        {"<object name=\"a\">\n\n  <linked cout=\"3\"/>\n</object>", "<linked> has no field \"cout\" (fields: count", 3},
-        {"<object name=\"a\">\n  <linked count=\"three\"/>\n</object>", "<linked> count: \"three\" is not a whole number", 2},
+        {"<object name=\"a\">\n\n  <linked cout=\"3\"/>\n</object>", "<linked> has no field \"cout\" (fields: count",
+         3},
+        {"<object name=\"a\">\n  <linked count=\"three\"/>\n</object>",
+         "<linked> count: \"three\" is not a whole number", 2},
         {"<object name=\"a\" active=\"yes\"/>", "active: \"yes\" is not true or false", 1},
         {"<object name=\"a\" scale=\"1 2\"/>", "scale: \"1 2\" is not 1 or 3 numbers", 1},
         {"<object name=\"a\">\n  <linked target=\"Missing\"/>\n</object>", "no object \"Missing\" under \"a\"", 2},
@@ -144,20 +152,26 @@ TEST_F(templates, every_error_is_reported_with_its_file_and_line) {
         {"<object name=\"a\"><recorder enabled=\"maybe\"/></object>", "enabled: \"maybe\" is not true or false", 1},
         {"<object name=\"a\"/><object name=\"b\"/>", "a template holds only one <object>", 1},
         {"<scene/>", "a template holds one <object>, not <scene>", 1},
-        {"<object name=\"a\">\n<include template=\"../etc/passwd\"/>\n</object>", "\"../etc/passwd\" is not a resource path", 2},
+        {"<object name=\"a\">\n<include template=\"../etc/passwd\"/>\n</object>",
+         "\"../etc/passwd\" is not a resource path", 2},
         {"<object name=\"a\">\n<include template=\"ui/absent\"/>\n</object>", "no template \"ui/absent\"", 2},
-        {"<object name=\"a\"><animator>\n<clip name=\"c\" duration=\"1\"><track property=\"wobble\"><key time=\"0\" value=\"1\"/></track></clip>\n</animator></object>",
+        {"<object name=\"a\"><animator>\n<clip name=\"c\" duration=\"1\"><track property=\"wobble\"><key time=\"0\" "
+         "value=\"1\"/></track></clip>\n</animator></object>",
          "no animated property \"wobble\"", 2},
         {"<object name=\"a\"><animator>\n<trigger name=\"up\" clip=\"missing\"/>\n</animator></object>",
          "trigger \"up\" names no clip \"missing\"", 2},
-        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track property=\"scale\">\n<key time=\"0.5\" value=\"1 1 1\"/>\n<key time=\"0.2\" value=\"1 1 1\"/>\n</track></clip></animator></object>",
+        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track property=\"scale\">\n<key time=\"0.5\" "
+         "value=\"1 1 1\"/>\n<key time=\"0.2\" value=\"1 1 1\"/>\n</track></clip></animator></object>",
          "keys must be in time order", 3},
-        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track property=\"scale\">\n<key time=\"0\" value=\"1 1\"/>\n</track></clip></animator></object>",
+        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track property=\"scale\">\n<key time=\"0\" "
+         "value=\"1 1\"/>\n</track></clip></animator></object>",
          "value of \"scale\": \"1 1\" is not 3 numbers", 2},
-        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track target=\"Nope\" property=\"scale\">\n<key time=\"0\" value=\"1 1 1\"/>\n</track></clip></animator></object>",
+        {"<object name=\"a\"><animator><clip name=\"c\" duration=\"1\"><track target=\"Nope\" "
+         "property=\"scale\">\n<key time=\"0\" value=\"1 1 1\"/>\n</track></clip></animator></object>",
          "animator track target \"Nope\" is not under \"a\"", 1},
         {"<object name=\"a\"><animator default=\"idle\"/></object>", "default clip \"idle\" does not exist", 1},
-        {"<object name=\"a\">\n  <linked group=\".\" count=\"1\" group=\"., .\"/>\n</object>", "<linked> has the attribute \"group\" twice", 2},
+        {"<object name=\"a\">\n  <linked group=\".\" count=\"1\" group=\"., .\"/>\n</object>",
+         "<linked> has the attribute \"group\" twice", 2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.xml);
@@ -169,9 +183,10 @@ TEST_F(templates, every_error_is_reported_with_its_file_and_line) {
     }
 }
 
-TEST_F(templates, all_errors_of_a_file_are_collected) {
-    const auto errors = errors_of(
-        "<object name=\"a\">\n  <imgae/>\n  <linked cout=\"1\" count=\"x\"/>\n  <object name=\"b\" size=\"2\"/>\n</object>");
+TEST_F(templates, all_errors_of_a_file_are_collected)
+{
+    const auto errors = errors_of("<object name=\"a\">\n  <imgae/>\n  <linked cout=\"1\" count=\"x\"/>\n  <object "
+                                  "name=\"b\" size=\"2\"/>\n</object>");
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_NE(errors[0].find(":2: unknown element <imgae>"), std::string::npos);
     EXPECT_NE(errors[1].find(":3: <linked> has no field \"cout\""), std::string::npos);
@@ -183,7 +198,8 @@ TEST_F(templates, all_errors_of_a_file_are_collected) {
 struct included : templates {
     std::filesystem::path original = engine::res::root();
     std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "endfall_template_test";
-    void SetUp() override {
+    void SetUp() override
+    {
         templates::SetUp();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "ui" / "parts");
@@ -193,8 +209,10 @@ struct included : templates {
     void write(const std::string& path, const std::string& text) { std::ofstream(folder / path) << text; }
 };
 
-TEST_F(included, include_puts_another_template_in_place_with_its_own_handles) {
-    write("ui/parts/close.xml", "<object name=\"close\">\n  <linked target=\"Icon\"/>\n  <object name=\"Icon\"/>\n</object>\n");
+TEST_F(included, include_puts_another_template_in_place_with_its_own_handles)
+{
+    write("ui/parts/close.xml",
+          "<object name=\"close\">\n  <linked target=\"Icon\"/>\n  <object name=\"Icon\"/>\n</object>\n");
     write("ui/menu.xml",
           "<object name=\"menu\">\n  <include template=\"ui/parts/close\" name=\"Close\" active=\"false\"/>\n"
           "  <linked target=\"Close/Icon\"/>\n</object>\n");
@@ -206,7 +224,8 @@ TEST_F(included, include_puts_another_template_in_place_with_its_own_handles) {
     EXPECT_EQ(menu.get_component<linked>()->target.get(), close->find("Icon"));
 }
 
-TEST_F(included, errors_in_an_included_file_name_that_file_and_cycles_are_caught) {
+TEST_F(included, errors_in_an_included_file_name_that_file_and_cycles_are_caught)
+{
     write("ui/parts/bad.xml", "<object name=\"bad\">\n\n  <linked count=\"x\"/>\n</object>\n");
     write("ui/loop.xml", "<object name=\"loop\">\n  <include template=\"ui/loop\"/>\n</object>\n");
     auto first_error = [&](const char* path) {
@@ -224,11 +243,13 @@ TEST_F(included, errors_in_an_included_file_name_that_file_and_cycles_are_caught
     EXPECT_EQ(ui.child_count(), 0u);
 }
 
-TEST_F(included, scene_file_adds_its_roots_and_wakes_them_once_complete) {
+TEST_F(included, scene_file_adds_its_roots_and_wakes_them_once_complete)
+{
     write("ui/dialog.xml", "<object name=\"dialog\"><recorder/></object>");
-    write("scene.xml",
-          "<scene>\n  <object name=\"camera\"><linked target=\".\"/></object>\n"
-          "  <object name=\"Canvas\">\n    <include template=\"ui/dialog\" active=\"false\"/>\n  </object>\n</scene>\n");
+    write(
+        "scene.xml",
+        "<scene>\n  <object name=\"camera\"><linked target=\".\"/></object>\n"
+        "  <object name=\"Canvas\">\n    <include template=\"ui/dialog\" active=\"false\"/>\n  </object>\n</scene>\n");
     std::vector<std::string> journal;
     recorder::s_journal = &journal;
     load_scene(w, "scene");
@@ -253,7 +274,8 @@ TEST_F(included, scene_file_adds_its_roots_and_wakes_them_once_complete) {
     EXPECT_EQ(w.find_including_inactive("ok"), nullptr);
 }
 
-TEST_F(included, handles_in_each_scene_root_are_paths_from_that_root) {
+TEST_F(included, handles_in_each_scene_root_are_paths_from_that_root)
+{
     write("scene.xml", "<scene>\n  <object name=\"camera\"><object name=\"Lens\"/></object>\n"
                        "  <object name=\"Canvas\">\n    <linked target=\"Panel\"/>\n    <object name=\"Panel\"/>\n"
                        "  </object>\n</scene>\n");
@@ -263,7 +285,8 @@ TEST_F(included, handles_in_each_scene_root_are_paths_from_that_root) {
     EXPECT_EQ(canvas->get_component<linked>()->target.get(), canvas->find("Panel"));
 }
 
-TEST_F(templates, a_template_under_a_destroyed_parent_fails_and_leaves_the_world_working) {
+TEST_F(templates, a_template_under_a_destroyed_parent_fails_and_leaves_the_world_working)
+{
     object& gone = w.create("gone", &ui);
     w.destroy(gone);
     EXPECT_THROW(read_template(w, sample, "ui/dialog.xml", &gone), std::exception);
@@ -278,12 +301,14 @@ TEST_F(templates, a_template_under_a_destroyed_parent_fails_and_leaves_the_world
 // Switches its animator to another clip when its object is hidden.
 struct switcher : behaviour {
     animator* target = nullptr;
-    void on_disable() override {
+    void on_disable() override
+    {
         if (target) target->play("short");
     }
 };
 
-TEST_F(templates, animator_survives_a_clip_change_made_by_its_own_track) {
+TEST_F(templates, animator_survives_a_clip_change_made_by_its_own_track)
+{
     object& a = w.create("a");
     object& hidden = w.create("Hidden", &a);
     w.create("Other", &a);

@@ -101,16 +101,23 @@ TEST_P(analytics_events, each_call_writes_one_line_with_time_session_event_and_p
     ASSERT_EQ(time.size(), 24u) << time;
     const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
     for (std::size_t i = 0; i < shape.size(); ++i)
-        EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0 : time[i] == shape[i]) << time;
+        EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0 : time[i] == shape[i])
+            << time;
     EXPECT_EQ(line.size(), 5u) << line.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     every_event, analytics_events,
     testing::Values(
-        event_case{"menu_screen", analytics::on_menu, "screen_view", {{"screen_name", "menu"}, {"screen_class", "out_of_game"}}},
-        event_case{"game_screen", analytics::on_game, "screen_view", {{"screen_name", "game"}, {"screen_class", "in_game"}}},
-        event_case{"how_to_play_screen", analytics::on_how_to_play, "screen_view",
+        event_case{"menu_screen",
+                   analytics::on_menu,
+                   "screen_view",
+                   {{"screen_name", "menu"}, {"screen_class", "out_of_game"}}},
+        event_case{
+            "game_screen", analytics::on_game, "screen_view", {{"screen_name", "game"}, {"screen_class", "in_game"}}},
+        event_case{"how_to_play_screen",
+                   analytics::on_how_to_play,
+                   "screen_view",
                    {{"screen_name", "how_to_play"}, {"screen_class", "out_of_game"}}},
         event_case{"game_started", [] { analytics::log_event("game_started"); }, "game_started", json::object()},
         event_case{"scenario_name", [] { analytics::log_event("past"); }, "past", json::object()},
@@ -118,17 +125,25 @@ INSTANTIATE_TEST_SUITE_P(
         event_case{"how_to_play", [] { analytics::log_event("how_to_play"); }, "how_to_play", json::object()},
         event_case{"save_and_exit", [] { analytics::log_event("save_and_exit"); }, "save_and_exit", json::object()},
         event_case{"lose", [] { analytics::log_event("lose"); }, "lose", json::object()},
-        event_case{"tutorial_started", [] { analytics::log_event("tutorial_started"); }, "tutorial_started", json::object()},
-        event_case{"tutorial_finished", [] { analytics::log_event("tutorial_finished"); }, "tutorial_finished", json::object()},
-        event_case{"achievement_reached", [] { analytics::log_event("achievement_reached", "id", "achievement_flood"); },
-                   "achievement_reached", {{"id", "achievement_flood"}}},
-        event_case{"unlock", [] { analytics::log_event("unlock", "scenario", "mystic"); }, "unlock", {{"scenario", "mystic"}}},
-        event_case{"rate_app_clicked", [] { analytics::log_event("rate_app_clicked"); }, "rate_app_clicked", json::object()},
-        event_case{"follow_facebook", [] { analytics::log_event("achievement_follow_facebook"); }, "achievement_follow_facebook",
+        event_case{"tutorial_started", [] { analytics::log_event("tutorial_started"); }, "tutorial_started",
                    json::object()},
+        event_case{"tutorial_finished", [] { analytics::log_event("tutorial_finished"); }, "tutorial_finished",
+                   json::object()},
+        event_case{"achievement_reached",
+                   [] { analytics::log_event("achievement_reached", "id", "achievement_flood"); },
+                   "achievement_reached",
+                   {{"id", "achievement_flood"}}},
+        event_case{
+            "unlock", [] { analytics::log_event("unlock", "scenario", "mystic"); }, "unlock", {{"scenario", "mystic"}}},
+        event_case{"rate_app_clicked", [] { analytics::log_event("rate_app_clicked"); }, "rate_app_clicked",
+                   json::object()},
+        event_case{"follow_facebook", [] { analytics::log_event("achievement_follow_facebook"); },
+                   "achievement_follow_facebook", json::object()},
         event_case{"follow_instagram", [] { analytics::log_event("achievement_follow_instagram"); },
                    "achievement_follow_instagram", json::object()},
-        event_case{"quotes_and_broken_utf8", [] { analytics::log_event("say \"hi\"\n", "p", "\xff\xfe ok"); }, "say \"hi\"\n",
+        event_case{"quotes_and_broken_utf8",
+                   [] { analytics::log_event("say \"hi\"\n", "p", "\xff\xfe ok"); },
+                   "say \"hi\"\n",
                    {{"p", "\xEF\xBF\xBD\xEF\xBF\xBD ok"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -172,11 +187,19 @@ TEST_F(service_record, app_events_push_and_attribution_are_recorded_too)
     ASSERT_EQ(written.size(), 6u);
     EXPECT_EQ(written[0]["event"], "app_activated");
     const json expected[] = {
-        {{"service", "app_events"}, {"event", "tutorial_completed"}, {"parameters", {{"content_id", "tutorial"}, {"success", 1}, {"value", 1}}}},
-        {{"service", "app_events"}, {"event", "achievement_unlocked"}, {"parameters", {{"content_id", "ranks_unlocked 3"}, {"success", 1}, {"value", 1}}}},
-        {{"service", "app_events"}, {"event", "achievement_unlocked"}, {"parameters", {{"content_id", "all_ranks_unlocked"}, {"success", 0}, {"value", 1}}}},
+        {{"service", "app_events"},
+         {"event", "tutorial_completed"},
+         {"parameters", {{"content_id", "tutorial"}, {"success", 1}, {"value", 1}}}},
+        {{"service", "app_events"},
+         {"event", "achievement_unlocked"},
+         {"parameters", {{"content_id", "ranks_unlocked 3"}, {"success", 1}, {"value", 1}}}},
+        {{"service", "app_events"},
+         {"event", "achievement_unlocked"},
+         {"parameters", {{"content_id", "all_ranks_unlocked"}, {"success", 0}, {"value", 1}}}},
         {{"service", "push"}, {"event", "subscribe"}, {"parameters", {{"topic", "test"}}}},
-        {{"service", "attribution"}, {"event", "initialized"}, {"parameters", {{"app_id", "placeholder-app-id"}, {"receiver", "attribution_setup"}}}},
+        {{"service", "attribution"},
+         {"event", "initialized"},
+         {"parameters", {{"app_id", "placeholder-app-id"}, {"receiver", "attribution_setup"}}}},
     };
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(written[i + 1]["service"], expected[i]["service"]) << i;
@@ -192,7 +215,8 @@ TEST_F(service_record, the_developer_key_is_never_logged_or_written)
     test_clips::captured_log log;
     // A settings file that does not parse, right after the key, so a careless message would quote it.
     test_clips::temporary_directory resources;
-    resources.write("services.json", R"({"analytics": true, "attribution_developer_key": ")" + key + R"(" "attribution_app_id": 7})");
+    resources.write("services.json",
+                    R"({"analytics": true, "attribution_developer_key": ")" + key + R"(" "attribution_app_id": 7})");
     engine::res::set_root(resources.path());
     service_settings broken = load_service_settings();
     EXPECT_EQ(broken.attribution_developer_key, "");
@@ -218,7 +242,8 @@ TEST_F(service_record, the_developer_key_is_never_logged_or_written)
 TEST_F(service_record, a_malformed_developer_key_leaves_attribution_off)
 {
     service_events::open(m_settings);
-    for (const char* key : {"", "short", "Zx9Qw8Er7Ty6Ui5Op4As3D!", "Zx9Qw8Er7Ty6Ui5Op4As3", "Zx9Qw8Er7Ty6Ui5Op4As3 "}) {
+    for (const char* key :
+         {"", "short", "Zx9Qw8Er7Ty6Ui5Op4As3D!", "Zx9Qw8Er7Ty6Ui5Op4As3", "Zx9Qw8Er7Ty6Ui5Op4As3 "}) {
         m_settings.attribution_developer_key = key;
         m_settings.attribution_app_id = "placeholder-app-id";
         attribution_setup::start(m_settings, "attribution_setup");
@@ -343,7 +368,8 @@ TEST_F(service_record, a_line_torn_by_a_crash_is_cut_before_the_next_run_appends
 
 TEST_F(service_record, a_write_that_fails_halfway_is_cut_back_to_the_last_whole_line)
 {
-    const std::string before = R"({"time":"2027-01-02T06:00:00.000Z","service":"analytics","event":"lose"})" "\n";
+    const std::string before = R"({"time":"2027-01-02T06:00:00.000Z","service":"analytics","event":"lose"})"
+                               "\n";
     m_data.write("analytics.jsonl", before);
     // Room for a part of the first new line only, as on a disk that fills up during the write.
     const auto child = test_support::run_with_file_size_limit(before.size() + 40, [&] {
@@ -376,13 +402,15 @@ TEST_F(service_record, the_start_order_and_the_remote_lock_from_the_environment)
     services::configure(settings);
     services::start(services::check_dependencies(), "test", nullptr, nullptr);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!remote_config::ready() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!remote_config::ready() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const remote_lock lock = check_remote_lock();
     EXPECT_TRUE(lock.locked);
     EXPECT_EQ(lock.message, "Closed by the developer");
 
     std::vector<std::string> order;
-    for (const json& line : lines()) order.push_back(line["service"].get<std::string>() + "/" + line["event"].get<std::string>());
+    for (const json& line : lines())
+        order.push_back(line["service"].get<std::string>() + "/" + line["event"].get<std::string>());
     EXPECT_EQ(order, (std::vector<std::string>{"push/set_up", "push/subscribe", "push/request_permission",
                                                "analytics/session_start", "app_events/app_activated"}));
 }

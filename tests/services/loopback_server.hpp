@@ -32,7 +32,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 16) != 0)
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 16) != 0)
             throw std::runtime_error("loopback_server: cannot listen");
         socklen_t length = sizeof address;
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
@@ -50,7 +51,10 @@ public:
     loopback_server(const loopback_server&) = delete;
     loopback_server& operator=(const loopback_server&) = delete;
 
-    std::string url(const std::string& path = "/config") const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string url(const std::string& path = "/config") const
+    {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
 
     void answer(int status, std::string body, std::string content_type = "application/json")
     {
@@ -78,7 +82,8 @@ public:
     bool wait_for_requests(std::size_t count, double seconds = 20)
     {
         std::unique_lock lock(m_mutex);
-        return m_arrived.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_requests.size() >= count; });
+        return m_arrived.wait_for(lock, std::chrono::duration<double>(seconds),
+                                  [&] { return m_requests.size() >= count; });
     }
 
 private:
@@ -102,7 +107,8 @@ private:
                 m_requests.push_back(r);
                 hold_it = m_hold;
                 reply = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Type: " + m_content_type +
-                        "\r\nContent-Length: " + std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+                        "\r\nContent-Length: " + std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
+                        m_body;
             }
             m_arrived.notify_all();
             if (hold_it) {

@@ -21,11 +21,15 @@ template <typename F>
 bool wait_until(F condition, double seconds = 20)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return condition();
 }
 
-bool wait_until_ready() { return wait_until([] { return remote_config::ready(); }); }
+bool wait_until_ready()
+{
+    return wait_until([] { return remote_config::ready(); });
+}
 
 class remote_configuration : public testing::Test {
 protected:
@@ -76,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         served_case{"locked", 200, R"({"locked": true, "lock_message": "The end has been postponed."})", true,
                     "The end has been postponed.", "sync::::True"},
-        served_case{"crash_alone", 200, R"({"crash": true, "lock_message": "Down for repairs"})", true, "Down for repairs",
-                    "sync::::True"},
+        served_case{"crash_alone", 200, R"({"crash": true, "lock_message": "Down for repairs"})", true,
+                    "Down for repairs", "sync::::True"},
         served_case{"unlocked", 200, R"({"locked": false, "crash": false, "lock_message": "unused"})", false, "",
                     "sync::::True"},
         served_case{"unknown_keys_only", 200, R"({"colour": "red", "speed": 3})", false, "", "sync::::True"},
@@ -95,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         served_case{"not_an_object", 200, R"([{"locked": true}])", false, "", "not a JSON object"},
         served_case{"server_error", 500, R"({"locked": true})", false, "", "HTTP status 500"},
         served_case{"message_made_plain", 200,
-                    "{\"locked\": true, \"lock_message\": \"Gone\\u0007 fishing\\u001b[31m\\nBack soon\\u0085.\"}", true,
-                    "Gone fishing[31m\nBack soon.", "sync::::True"}),
+                    "{\"locked\": true, \"lock_message\": \"Gone\\u0007 fishing\\u001b[31m\\nBack soon\\u0085.\"}",
+                    true, "Gone fishing[31m\nBack soon.", "sync::::True"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(remote_configuration, a_long_message_is_cut_to_whole_characters)

@@ -20,7 +20,8 @@ std::vector<std::string> every_game_sound()
     for (int i = 0; i <= 9; ++i) paths.emplace_back(sounds::sound_path(sounds::sound_name(i)));
     for (const char* scenario : {"nowadays", "mystic", "future", "past"}) {
         paths.push_back(std::string("sounds/sound_R_") + scenario);
-        for (int i = 0; i <= 5; ++i) paths.push_back(std::string("sounds/scenario/background/") + scenario + "_" + std::to_string(i));
+        for (int i = 0; i <= 5; ++i)
+            paths.push_back(std::string("sounds/scenario/background/") + scenario + "_" + std::to_string(i));
     }
     for (int t = 1; t <= 4; ++t)
         for (int b = 1; b <= 6; ++b) paths.push_back("sounds/scenario/T" + std::to_string(t) + "B" + std::to_string(b));

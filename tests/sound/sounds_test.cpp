@@ -17,7 +17,8 @@ class sound_player : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (int i = 0; i <= 9; ++i) m_resources.write(std::string(sounds::sound_path(sound_name(i))) + ".wav", test_clips::wav_bytes(0.5));
+        for (int i = 0; i <= 9; ++i)
+            m_resources.write(std::string(sounds::sound_path(sound_name(i))) + ".wav", test_clips::wav_bytes(0.5));
         m_resources.write("sounds/scenario/background/past_0.ogg", test_clips::ogg_bytes(2.0));
         m_resources.write("music/ambient_menu.ogg", test_clips::ogg_bytes(1.0));
         m_resources.write("music/ambient_game.wav", test_clips::wav_bytes(1.5));

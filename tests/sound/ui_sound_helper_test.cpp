@@ -20,7 +20,8 @@ class button_sound : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"button_click", "button_back"}) m_resources.write(std::string("sounds/") + name + ".wav", test_clips::wav_bytes(0.2));
+        for (const char* name : {"button_click", "button_back"})
+            m_resources.write(std::string("sounds/") + name + ".wav", test_clips::wav_bytes(0.2));
         engine::res::set_root(m_resources.path());
         engine::audio::clear_clip_cache();
         engine::audio::open(engine::audio::backend_kind::null);

@@ -36,10 +36,12 @@ inline child_result run_with_file_size_limit(rlim_t bytes, const std::function<i
     ::close(pipe_ends[1]);
     child_result result;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) result.error_output.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        result.error_output.append(buffer, std::size_t(n));
     ::close(pipe_ends[0]);
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.exit_status = WEXITSTATUS(status);
     return result;
 }
 

@@ -14,14 +14,16 @@ using namespace engine::scene;
 
 namespace {
 
-std::string templates_doc() {
+std::string templates_doc()
+{
     std::ifstream in(engine::res::root() / ".." / "docs" / "templates.md");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string first_xml_block(const std::string& doc) {
+std::string first_xml_block(const std::string& doc)
+{
     const std::size_t begin = doc.find("```xml\n");
     if (begin == std::string::npos) return {};
     const std::size_t end = doc.find("```", begin + 7);
@@ -29,12 +31,11 @@ std::string first_xml_block(const std::string& doc) {
 }
 
 struct templates_doc_test : testing::Test {
-    void SetUp() override {
-        endfall::register_game_types();
-    }
+    void SetUp() override { endfall::register_game_types(); }
 };
 
-TEST_F(templates_doc_test, example_window_builds_as_written) {
+TEST_F(templates_doc_test, example_window_builds_as_written)
+{
     const std::string xml = first_xml_block(templates_doc());
     ASSERT_FALSE(xml.empty()) << "docs/templates.md has no ```xml example";
     world w;
@@ -56,7 +57,8 @@ TEST_F(templates_doc_test, example_window_builds_as_written) {
     EXPECT_FLOAT_EQ(ok->local_scale().x, 0.92f);
 }
 
-TEST_F(templates_doc_test, every_registered_component_and_field_is_described) {
+TEST_F(templates_doc_test, every_registered_component_and_field_is_described)
+{
     const std::string doc = templates_doc();
     ASSERT_FALSE(doc.empty());
     component_registry game_types; // only the game's, not the types of other tests

@@ -18,20 +18,21 @@ using namespace engine::scene;
 namespace {
 
 struct scene_file : testing::Test {
-    void SetUp() override {
-        endfall::register_game_types();
-    }
+    void SetUp() override { endfall::register_game_types(); }
     // The names of the template files directly under resources/ui/ (parts live in subfolders).
-    static std::vector<std::string> template_names() {
+    static std::vector<std::string> template_names()
+    {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(engine::res::root() / "ui"))
-            if (entry.is_regular_file() && entry.path().extension() == ".xml") names.push_back(entry.path().stem().string());
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                names.push_back(entry.path().stem().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 };
 
-TEST_F(scene_file, holds_the_named_objects_and_every_template_inactive_under_the_ui_root) {
+TEST_F(scene_file, holds_the_named_objects_and_every_template_inactive_under_the_ui_root)
+{
     world w;
     load_scene(w);
     for (const char* name : {"Main Camera", "Stars", "Planet", "Atmosphere", "Sun", "game_config"})
@@ -51,7 +52,8 @@ TEST_F(scene_file, holds_the_named_objects_and_every_template_inactive_under_the
     }
 }
 
-TEST_F(scene_file, every_template_reads_alone_as_an_active_window) {
+TEST_F(scene_file, every_template_reads_alone_as_an_active_window)
+{
     for (const std::string& name : template_names()) {
         SCOPED_TRACE(name);
         world w;
@@ -76,7 +78,8 @@ namespace {
 
 // A real template's button, pressed by scripted touches through the input layer and the UI's
 // event system: its animator presses it in on "down" and springs it back on "up".
-TEST_F(scene_file, a_template_button_presses_in_and_springs_back) {
+TEST_F(scene_file, a_template_button_presses_in_and_springs_back)
+{
     world w;
     w.make_current();
     engine::ui::set_screen_size({540, 960});

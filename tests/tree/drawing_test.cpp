@@ -53,7 +53,8 @@ TEST(tree_background, covers_every_window_shape_without_wrapping)
     };
     for (const row& r : rows) {
         const glm::vec4 uv = story_ui_4::background_uv(r.screen);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(uv[i], r.uv[i], 1e-6f) << r.screen.x << "x" << r.screen.y << " [" << i << "]";
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(uv[i], r.uv[i], 1e-6f) << r.screen.x << "x" << r.screen.y << " [" << i << "]";
         EXPECT_GE(uv.x, 0);
         EXPECT_GE(uv.y, 0);
         EXPECT_LE(uv.x + uv.z, 1 + 1e-6f);
@@ -68,9 +69,10 @@ protected:
     // HEAD bought; A open; B closed by the allowance, with B1 beneath it; C locked; SAME stands on A.
     story_ui_4& small_tree(int points)
     {
-        use_custom_tree("small", tree_fixture::tree({node("HEAD", {0, 0},
-                                                          {node("A", {-6, -6}, {node("SAME", {-6, -6})}),
-                                                           node("B", {0, -6}, {node("B1", {0, -12})}), node("C", {6, -6})})}));
+        use_custom_tree("small",
+                        tree_fixture::tree({node("HEAD", {0, 0},
+                                                 {node("A", {-6, -6}, {node("SAME", {-6, -6})}),
+                                                  node("B", {0, -6}, {node("B1", {0, -12})}), node("C", {6, -6})})}));
         story_ui_4& s = open("small", points);
         for (const char* key : {"HEAD"}) m_game->set_node_state(key, state::activated);
         for (const char* key : {"A", "B1"}) m_game->set_node_state(key, state::unlocked);
@@ -98,7 +100,8 @@ TEST_F(tree_drawing, links_by_state_and_none_for_a_child_on_its_parent)
     };
     EXPECT_EQ(color_of_link_to("A"), engine::gfx::color32::from({0.7176471f, 0.2627451f, 0.25490198f, 1}));
     EXPECT_EQ(color_of_link_to("B"), engine::gfx::color32::from({0.125f, 0.125f, 0.125f, 1}));
-    EXPECT_EQ(color_of_link_to("B1"), engine::gfx::color32::from({0.125f, 0.125f, 0.125f, 1})) << "below a disabled node";
+    EXPECT_EQ(color_of_link_to("B1"), engine::gfx::color32::from({0.125f, 0.125f, 0.125f, 1}))
+        << "below a disabled node";
     EXPECT_EQ(color_of_link_to("C"), engine::gfx::color32::from({0.25f, 0.25f, 0.25f, 1}));
 }
 
@@ -146,11 +149,11 @@ TEST_F(tree_drawing, nodes_by_state)
 // for sale it shows, or the player would have to tap an empty spot to buy it.
 TEST_F(tree_drawing, a_resistance_root_shows_until_it_is_bought)
 {
-    use_custom_tree("resist", tree_fixture::tree({node("HEAD", {0, 0}),
-                                                   node("PRE", {0, 0},
-                                                        {node("P1", {-6, -6}, {}, tree_node_type::precondition),
-                                                         node("P2", {6, -6}, {}, tree_node_type::precondition)},
-                                                        tree_node_type::precondition)}));
+    use_custom_tree("resist", tree_fixture::tree(
+                                  {node("HEAD", {0, 0}), node("PRE", {0, 0},
+                                                              {node("P1", {-6, -6}, {}, tree_node_type::precondition),
+                                                               node("P2", {6, -6}, {}, tree_node_type::precondition)},
+                                                              tree_node_type::precondition)}));
     story_ui_4& s = open("resist", 100);
     s.show(1);
     settle();

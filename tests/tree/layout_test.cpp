@@ -20,9 +20,10 @@ tree_node branch_of_width(std::string key, float width, tree_node_type type = tr
 
 TEST(tree_layout, orders_by_type_then_width_and_sets_branches_side_by_side)
 {
-    const auto t = tree({branch_of_width("PRE", 10, tree_node_type::precondition), branch_of_width("TWENTY", 20),
-                         node("ESCAPE", {0, 0}, {node("WALL", {1, -6}, {}, tree_node_type::escape)}, tree_node_type::escape),
-                         branch_of_width("THIRTY", 30)});
+    const auto t =
+        tree({branch_of_width("PRE", 10, tree_node_type::precondition), branch_of_width("TWENTY", 20),
+              node("ESCAPE", {0, 0}, {node("WALL", {1, -6}, {}, tree_node_type::escape)}, tree_node_type::escape),
+              branch_of_width("THIRTY", 30)});
     const auto layout = endfall::lay_out_tree(t.m_roots.front());
     ASSERT_EQ(layout.branches.size(), 3u) << "the escape node forms no branch";
     const std::size_t heads[] = {3, 1, 0};

@@ -207,7 +207,8 @@ TEST_F(tree_screen, the_buy_button_dims_when_points_do_not_suffice)
     EXPECT_TRUE(s.m_buy_button->owner().active_self());
     EXPECT_FALSE(s.m_buy_button->interactable);
     EXPECT_FLOAT_EQ(s.m_buy_text->color.a, 0.1f);
-    EXPECT_NE(s.m_description->value.find("Needs " + std::to_string(s.root()->m_price) + " more points"), std::string::npos)
+    EXPECT_NE(s.m_description->value.find("Needs " + std::to_string(s.root()->m_price) + " more points"),
+              std::string::npos)
         << s.m_description->value;
     m_game->increase_points(s.root()->m_price);
     frame();
@@ -224,8 +225,10 @@ TEST_F(tree_screen, the_description_previews_the_purchase)
     settle();
     s.on_select(s.root()->m_position);
     frame();
-    const std::string people = endfall::helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(s.root()->m_kill_speed, 1)));
-    EXPECT_NE(s.m_description->value.find("Adds " + people + " people per second"), std::string::npos) << s.m_description->value;
+    const std::string people =
+        endfall::helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(s.root()->m_kill_speed, 1)));
+    EXPECT_NE(s.m_description->value.find("Adds " + people + " people per second"), std::string::npos)
+        << s.m_description->value;
 
     s.show(1);
     settle();
@@ -348,8 +351,9 @@ TEST_F(tree_screen, the_kill_speed_window_follows_a_disaster_purchase)
     EXPECT_TRUE(s.kill_speed_added());
     EXPECT_EQ(evolved, 1);
     auto* value = s.m_windows.front()->find_child("Window/Value").get_component<engine::ui::text>();
-    const std::string expected = "+ " + endfall::helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(head.m_kill_speed, 1))) +
-                                 " People per second";
+    const std::string expected =
+        "+ " + endfall::helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(head.m_kill_speed, 1))) +
+        " People per second";
     EXPECT_EQ(value->value, expected);
 }
 
@@ -496,8 +500,9 @@ TEST_F(tree_screen, the_wheel_zooms_within_the_branch)
 
 TEST_F(tree_screen, one_branch_centres_its_knob_and_none_shows_an_empty_screen)
 {
-    use_custom_tree("single", tree_fixture::tree({node("HEAD", {0, 0}, {node("LEFT", {-3, -6}), node("RIGHT", {3, -6})}),
-                                                  node("ESC", {0, 0}, {}, tree_node_type::escape)}));
+    use_custom_tree("single",
+                    tree_fixture::tree({node("HEAD", {0, 0}, {node("LEFT", {-3, -6}), node("RIGHT", {3, -6})}),
+                                        node("ESC", {0, 0}, {}, tree_node_type::escape)}));
     {
         story_ui_4& s = open("single", 10);
         s.show(0);
@@ -511,8 +516,9 @@ TEST_F(tree_screen, one_branch_centres_its_knob_and_none_shows_an_empty_screen)
         m_screen_ui.reset();
         m_world->end_frame();
     }
-    use_custom_tree("empty", tree_fixture::tree({node("ESC", {0, 0}, {node("WALL", {0, -6}, {}, tree_node_type::escape)},
-                                                      tree_node_type::escape)}));
+    use_custom_tree("empty",
+                    tree_fixture::tree({node("ESC", {0, 0}, {node("WALL", {0, -6}, {}, tree_node_type::escape)},
+                                             tree_node_type::escape)}));
     story_ui_4& s = open("empty", 10);
     s.show(0);
     frames(3);

@@ -61,8 +61,8 @@ protected:
         for (const story_ui_4::node* n : nodes) {
             if (n == s.root() && !story_ui_4::root_drawn(*n)) continue;
             const glm::vec2 p(camera.world_to_screen_point(glm::vec3(n->m_orig_pos, 0)));
-            EXPECT_TRUE(p.x - half_disc >= focus.min.x && p.x + half_disc <= focus.max().x && p.y - half_disc >= focus.min.y &&
-                        p.y + half_disc <= focus.max().y)
+            EXPECT_TRUE(p.x - half_disc >= focus.min.x && p.x + half_disc <= focus.max().x &&
+                        p.y - half_disc >= focus.min.y && p.y + half_disc <= focus.max().y)
                 << where << ": " << n->m_loc_desc << " at " << p.x << ", " << p.y << " outside " << focus.min.x << ".."
                 << focus.max().x << " × " << focus.min.y << ".." << focus.max().y;
         }
@@ -74,7 +74,8 @@ protected:
         for (engine::ui::text* t : m_screen_ui->m_ui->get_components_in_children<engine::ui::text>(false)) {
             if (t->value.empty()) continue;
             const engine::ui::rect2 box = t->rect()->rect();
-            EXPECT_LE(t->preferred_height(), box.size.y + 1) << where << ": \"" << t->value << "\" in " << t->owner().path();
+            EXPECT_LE(t->preferred_height(), box.size.y + 1)
+                << where << ": \"" << t->value << "\" in " << t->owner().path();
         }
     }
 

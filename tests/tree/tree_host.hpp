@@ -92,7 +92,8 @@ protected:
         fs::create_directories(m_custom_root / "scenarios" / name);
         const auto link_all = [](const fs::path& from, const fs::path& to) {
             for (const auto& entry : fs::directory_iterator(from))
-                if (!fs::exists(to / entry.path().filename())) fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
+                if (!fs::exists(to / entry.path().filename()))
+                    fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
         };
         link_all(m_real_root / "scenarios", m_custom_root / "scenarios");
         link_all(m_real_root, m_custom_root);
@@ -136,7 +137,8 @@ protected:
         sprites.square = engine::gfx::load_sprite("sprites/game_config/square");
         engine::scene::object& ui = m_world->create("UI");
         ui.add_component<engine::ui::canvas>();
-        for (const char* name : {"ui/story", "ui/kill_speed", "ui/new_achievement"}) engine::scene::load_template(*m_world, name, &ui).set_active(false);
+        for (const char* name : {"ui/story", "ui/kill_speed", "ui/new_achievement"})
+            engine::scene::load_template(*m_world, name, &ui).set_active(false);
         m_ui = std::make_unique<engine::ui::ui_system>(*m_world);
         return true;
     }
@@ -159,8 +161,8 @@ protected:
         data->m_num_points = points;
         m_game = endfall::game_creator::create(nullptr, *data, catalogue);
         m_game->pause();
-        m_screen_ui = std::make_unique<story_ui_4>(nullptr, *m_game, [this] { ++m_went_gathering; },
-                                                   [this](bool pause) { m_menu_pauses.push_back(pause); });
+        m_screen_ui = std::make_unique<story_ui_4>(
+            nullptr, *m_game, [this] { ++m_went_gathering; }, [this](bool pause) { m_menu_pauses.push_back(pause); });
         return *m_screen_ui;
     }
 

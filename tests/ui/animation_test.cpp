@@ -101,7 +101,10 @@ TEST_F(animation_test, colour_and_alpha_tracks_drive_images_and_texts)
     };
     const std::vector<step> steps = {
         {0.0f, {1, 1, 1, 1}, {0, 0, 0, 1}, 1.0f},
-        {0.25f, {1, 1 - out_quad(0.25f), 1 - out_quad(0.25f), 1 - 0.5f * out_quad(0.25f)}, {0.25f, 0.125f, 0, 0.75f}, 0.6f},
+        {0.25f,
+         {1, 1 - out_quad(0.25f), 1 - out_quad(0.25f), 1 - 0.5f * out_quad(0.25f)},
+         {0.25f, 0.125f, 0, 0.75f},
+         0.6f},
         {0.5f, {1, 0.25f, 0.25f, 0.625f}, {0.5f, 0.25f, 0, 0.5f}, 0.2f},
         {1.0f, {1, 0, 0, 0.5f}, {1, 0.5f, 0, 0}, 0.2f},
         {1.5f, {1, 0, 0, 0.5f}, {1, 0.5f, 0, 0}, 0.2f},

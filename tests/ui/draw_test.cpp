@@ -113,8 +113,7 @@ TEST_F(draw_test, filled_images_cover_their_fill_amount)
         img.fill_amount = amount;
         draw();
         float area = 0;
-        for (std::size_t q = 0; q < list.quad_count(); ++q)
-            area += quad_area(list, q);
+        for (std::size_t q = 0; q < list.quad_count(); ++q) area += quad_area(list, q);
         // Starting from an edge's middle, every quarter turn covers a quarter of the rectangle;
         // in between the covered area grows.
         if (std::fmod(amount, 0.25f) == 0.0f) {
@@ -133,8 +132,7 @@ TEST_F(draw_test, filled_images_cover_their_fill_amount)
         img.fill_amount = 2.0f;
         draw();
         float area = 0;
-        for (std::size_t q = 0; q < list.quad_count(); ++q)
-            area += quad_area(list, q);
+        for (std::size_t q = 0; q < list.quad_count(); ++q) area += quad_area(list, q);
         EXPECT_NEAR(area, 400 * 100, 1.0f);
     }
 }
@@ -172,8 +170,7 @@ TEST_F(draw_test, texts_draw_a_quad_per_visible_glyph_from_the_atlas)
     const ui::atlas_glyph& k = t.face->raster(t.face->glyph_index(U'К'), 40);
     int covered = 0;
     for (int y = k.y; y < k.y + k.h; ++y)
-        for (int x = k.x; x < k.x + k.w; ++x)
-            covered += picture.pixel(x, y)[3] > 128;
+        for (int x = k.x; x < k.x + k.w; ++x) covered += picture.pixel(x, y)[3] > 128;
     EXPECT_GT(covered, k.w * k.h / 5);
     // Every glyph quad lies inside the text's rectangle (upper-left aligned, one line).
     for (const ui::ui_vertex& v : list.vertices) {
@@ -207,8 +204,7 @@ TEST_F(draw_test, small_texts_are_drawn_pixel_for_pixel_on_whole_pixels_and_one_
         EXPECT_NEAR(hi.y - lo.y, (uv_hi.y - uv_lo.y) * ah, 1e-3) << q;
         const ui::atlas_glyph& a = t.face->raster(glyphs[q].glyph, 18.9f);
         EXPECT_EQ(a.pixel_size, 19);
-        if (!baseline)
-            baseline = hi.y - static_cast<float>(a.pixel_top);
+        if (!baseline) baseline = hi.y - static_cast<float>(a.pixel_top);
         EXPECT_NEAR(hi.y - static_cast<float>(a.pixel_top), *baseline, 1e-3) << "glyph " << q << " off the baseline";
     }
 }

@@ -33,8 +33,7 @@ protected:
     std::vector<std::string> names_at(glm::vec2 p)
     {
         std::vector<std::string> names;
-        for (const ui::raycast_hit& h : ui::raycast_all(w, p))
-            names.push_back(h.object->name());
+        for (const ui::raycast_hit& h : ui::raycast_all(w, p)) names.push_back(h.object->name());
         return names;
     }
 };
@@ -280,8 +279,7 @@ TEST_F(scroll_test, a_flicked_list_glides_on_slows_down_and_stops_at_its_end)
     const float second = content_y() - released - first;
     EXPECT_GT(second, 0);
     EXPECT_LT(second, first);
-    for (int i = 0; i < 600; ++i)
-        w.tick(0.016f);
+    for (int i = 0; i < 600; ++i) w.tick(0.016f);
     EXPECT_LE(content_y(), 1200 + 1e-3);
     EXPECT_EQ(view->velocity(), glm::vec2(0.0f));
 }

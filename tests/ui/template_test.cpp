@@ -66,8 +66,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 20; ++i)
-            frame();
+        for (int i = 0; i < 20; ++i) frame();
     }
 
     engine::input::input_state in;
@@ -143,8 +142,7 @@ TEST_F(template_test, its_texts_follow_the_language_in_the_next_frame)
     for (const char* path : {"Window/Header/Title", "Window/Message", "Window/No/Text"}) {
         auto& t = *window.find_child(path).get_component<ui::text>();
         EXPECT_FALSE(t.value.empty()) << path;
-        for (char32_t c : ui::decode_utf8(t.value))
-            EXPECT_TRUE(t.face->has_glyph(c) || c == U' ') << path;
+        for (char32_t c : ui::decode_utf8(t.value)) EXPECT_TRUE(t.face->has_glyph(c) || c == U' ') << path;
     }
     endfall::localization::reset();
     window.destroy();
@@ -156,8 +154,7 @@ TEST_F(template_test, every_template_in_resources_reads_without_errors)
     const std::filesystem::path dir = engine::res::root() / "ui";
     int read = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".xml")
-            continue;
+        if (entry.path().extension() != ".xml") continue;
         const std::string name = "ui/" + entry.path().stem().string();
         EXPECT_NO_THROW(scene::load_template(w, name, root).set_active(false)) << name;
         ++read;
@@ -170,10 +167,8 @@ TEST_F(template_test, every_template_in_resources_reads_without_errors)
 bool matches(std::string_view key, std::string_view patterns)
 {
     auto match = [](auto& self, std::string_view k, std::string_view p) -> bool {
-        if (p.empty())
-            return k.empty();
-        if (p[0] == '*')
-            return self(self, k, p.substr(1)) || (!k.empty() && self(self, k.substr(1), p));
+        if (p.empty()) return k.empty();
+        if (p[0] == '*') return self(self, k, p.substr(1)) || (!k.empty() && self(self, k.substr(1), p));
         if (p[0] == '#')
             return !k.empty() && std::isdigit(static_cast<unsigned char>(k[0])) &&
                    (self(self, k.substr(1), p.substr(1)) || self(self, k.substr(1), p));
@@ -181,8 +176,7 @@ bool matches(std::string_view key, std::string_view patterns)
     };
     for (std::size_t start = 0; start <= patterns.size();) {
         const std::size_t bar = std::min(patterns.find('|', start), patterns.size());
-        if (match(match, key, patterns.substr(start, bar - start)))
-            return true;
+        if (match(match, key, patterns.substr(start, bar - start))) return true;
         start = bar + 1;
     }
     return false;
@@ -195,8 +189,7 @@ std::string misfit(ui::text& t)
     const glm::vec2 box = t.rect()->laid_out_rect().size;
     const ui::text_layout_result& laid_out = t.layout();
     std::string why;
-    if (laid_out.height > box.y + 0.5f)
-        why = std::to_string(laid_out.lines) + " lines are too tall";
+    if (laid_out.height > box.y + 0.5f) why = std::to_string(laid_out.lines) + " lines are too tall";
     std::string word;
     for (char c : t.value + " ") {
         if (c != ' ' && c != '\n') {
@@ -233,8 +226,7 @@ TEST_F(template_test, every_text_of_every_template_fits_its_box_in_both_language
     };
     std::vector<std::string> keys;
     std::istringstream csv(engine::res::read("localization/data", {".csv"}));
-    for (std::string line; std::getline(csv, line);)
-        keys.push_back(line.substr(0, line.find(',')));
+    for (std::string line; std::getline(csv, line);) keys.push_back(line.substr(0, line.find(',')));
 
     auto open = [&](const std::string& name) -> scene::object& {
         scene::object& window = scene::load_template(w, "ui/" + name, root);
@@ -246,7 +238,8 @@ TEST_F(template_test, every_text_of_every_template_fits_its_box_in_both_language
         ui::layout_all(w);
         return window;
     };
-    for (auto language : {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
+    for (auto language :
+         {endfall::localization::language_name::english, endfall::localization::language_name::russian}) {
         endfall::localization::set_language(language);
         for (const auto& entry : std::filesystem::directory_iterator(engine::res::root() / "ui")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue; // parts live in subfolders

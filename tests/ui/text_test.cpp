@@ -33,8 +33,8 @@ TEST_F(text_test, latin_and_cyrillic_letters_have_glyphs)
 TEST_F(text_test, utf8_decoding_replaces_malformed_sequences)
 {
     EXPECT_EQ(decode_utf8("Мир"), U"Мир");
-    EXPECT_EQ(decode_utf8("a\xC3"), U"a\uFFFD");           // cut short
-    EXPECT_EQ(decode_utf8("\xC0\xAF"), U"\uFFFD\uFFFD");    // overlong '/'
+    EXPECT_EQ(decode_utf8("a\xC3"), U"a\uFFFD");                     // cut short
+    EXPECT_EQ(decode_utf8("\xC0\xAF"), U"\uFFFD\uFFFD");             // overlong '/'
     EXPECT_EQ(decode_utf8("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx"); // surrogate
 }
 
@@ -45,7 +45,8 @@ TEST_F(text_test, kerning_pulls_pairs_together)
     const struct {
         const char32_t* pair;
         float expected;
-    } pairs[] = {{U"AV", -0.075f}, {U"Ya", -0.078f}, {U"ТА", -0.086f}, {U"Го", -0.129f}, {U"Та", -0.129f}, {U"Уо", -0.076f}};
+    } pairs[] = {{U"AV", -0.075f}, {U"Ya", -0.078f}, {U"ТА", -0.086f},
+                 {U"Го", -0.129f}, {U"Та", -0.129f}, {U"Уо", -0.076f}};
     for (const auto& p : pairs) {
         const std::u32string_view pair = p.pair;
         const std::uint32_t left = f().glyph_index(pair[0]), right = f().glyph_index(pair[1]);
@@ -65,7 +66,10 @@ TEST_F(text_test, kerning_pulls_pairs_together)
 // The GPOS table of a font file, found through the file's table directory.
 std::vector<std::uint8_t> gpos_of(const std::string& file)
 {
-    auto u16 = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<std::uint8_t>(file[at]) << 8 | static_cast<std::uint8_t>(file[at + 1])); };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<std::uint8_t>(file[at]) << 8 |
+                                        static_cast<std::uint8_t>(file[at + 1]));
+    };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
     for (std::size_t i = 0; i < u16(4); ++i) {
         const std::size_t record = 12 + 16 * i;
@@ -87,16 +91,14 @@ TEST_F(text_test, a_damaged_kerning_table_gives_no_kerning_and_reads_nothing_out
     // Cut anywhere, or with offsets scrambled, the table is read only inside itself (the
     // sanitizer run checks every read) and answers for every pair.
     for (std::size_t cut = 10; cut < table.size(); cut += 97) {
-        const gpos_kerning cut_table(std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(cut)));
-        for (std::uint32_t g = 0; g < 400; g += 7)
-            cut_table.pair(g, a);
+        const gpos_kerning cut_table(
+            std::vector<std::uint8_t>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(cut)));
+        for (std::uint32_t g = 0; g < 400; g += 7) cut_table.pair(g, a);
     }
     std::vector<std::uint8_t> scrambled = table;
-    for (std::size_t i = 0; i < scrambled.size(); i += 13)
-        scrambled[i] = 0xff;
+    for (std::size_t i = 0; i < scrambled.size(); i += 13) scrambled[i] = 0xff;
     const gpos_kerning damaged(scrambled);
-    for (std::uint32_t g = 0; g < 400; g += 7)
-        damaged.pair(te, g);
+    for (std::uint32_t g = 0; g < 400; g += 7) damaged.pair(te, g);
 }
 
 TEST_F(text_test, wrapping_breaks_at_spaces_and_preferred_height_follows_lines)
@@ -144,16 +146,15 @@ TEST_F(text_test, explicit_line_breaks_and_blank_lines_count)
 
 struct alignment_case {
     text_anchor anchor;
-    float expected_x; // of the first glyph's pen, as a fraction of the free width
+    float expected_x;       // of the first glyph's pen, as a fraction of the free width
     float expected_top_gap; // space above the block, as a fraction of the free height
 };
 
 TEST_F(text_test, alignment_places_the_block_in_the_rectangle)
 {
     const alignment_case cases[] = {
-        {text_anchor::upper_left, 0, 0},     {text_anchor::upper_center, 0.5f, 0},
-        {text_anchor::upper_right, 1, 0},    {text_anchor::middle_left, 0, 0.5f},
-        {text_anchor::middle_center, 0.5f, 0.5f}, {text_anchor::lower_right, 1, 1},
+        {text_anchor::upper_left, 0, 0},     {text_anchor::upper_center, 0.5f, 0},     {text_anchor::upper_right, 1, 0},
+        {text_anchor::middle_left, 0, 0.5f}, {text_anchor::middle_center, 0.5f, 0.5f}, {text_anchor::lower_right, 1, 1},
     };
     const float w = 600, h = 300;
     for (const alignment_case& c : cases) {
@@ -197,12 +198,11 @@ TEST_F(text_test, small_and_middle_sizes_are_rasterised_exactly_and_large_ones_b
         int rasterised;
     };
     const size_case cases[] = {
-        {18.4f, 18}, {18.6f, 19}, {11.5f, 12}, {37, 37}, {72.4f, 72}, // exact: drawn pixel for pixel
-        {73, 80},    {100, 112},  {5000, 256},                       // large: shrunk a little from a step
-        {0, 4},      {-3, 4},     {std::nanf(""), 4},                // degenerate sizes still give a glyph size
+        {18.4f, 18}, {18.6f, 19}, {11.5f, 12},        {37, 37}, {72.4f, 72}, // exact: drawn pixel for pixel
+        {73, 80},    {100, 112},  {5000, 256},                               // large: shrunk a little from a step
+        {0, 4},      {-3, 4},     {std::nanf(""), 4},                        // degenerate sizes still give a glyph size
     };
-    for (const size_case& c : cases)
-        EXPECT_EQ(font::raster_step(c.drawn), c.rasterised) << c.drawn;
+    for (const size_case& c : cases) EXPECT_EQ(font::raster_step(c.drawn), c.rasterised) << c.drawn;
 }
 
 // Rows of a rasterised glyph with any pixel darker than `ink` (0..255 coverage), top row first.

@@ -48,7 +48,8 @@ protected:
     // A centred rectangle of `size` at `position` with a white image.
     scene::object& box(std::string name, scene::object* parent, glm::vec2 position, glm::vec2 size)
     {
-        scene::object& o = rect(std::move(name), parent, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), position, size);
+        scene::object& o =
+            rect(std::move(name), parent, glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), position, size);
         o.add_component<ui::image>();
         return o;
     }

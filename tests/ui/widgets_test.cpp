@@ -41,8 +41,8 @@ TEST_F(widgets_test, a_toggle_is_red_in_every_state_until_enabled_then_green_nex
 
 TEST_F(widgets_test, an_on_off_button_shows_the_text_and_sprite_of_its_state)
 {
-    endfall::localization::apply_rows({{{"id", "ENABLED"}, {"english", "On"}}, {{"id", "DISABLED"}, {"english", "Off"}}},
-                                      "english");
+    endfall::localization::apply_rows(
+        {{{"id", "ENABLED"}, {"english", "On"}}, {{"id", "DISABLED"}, {"english", "Off"}}}, "english");
     auto on = std::make_shared<gfx::sprite>();
     auto off = std::make_shared<gfx::sprite>();
     scene::object& o = box("Sounds", nullptr, {0, 0}, {200, 100});
@@ -75,7 +75,8 @@ TEST_F(widgets_test, pointer_presses_and_appearing_fire_animation_triggers)
     auto make_animator = [](scene::object& o) -> scene::animator& {
         auto& a = o.add_component<scene::animator>();
         for (const char* clip : {"press", "release"})
-            a.clips.push_back({clip, 0.1f, false, "", {{"", "scale", {{0.0f, {1, 1, 1}}, {0.1f, {0.9f, 0.9f, 0.9f}}}}}});
+            a.clips.push_back(
+                {clip, 0.1f, false, "", {{"", "scale", {{0.0f, {1, 1, 1}}, {0.1f, {0.9f, 0.9f, 0.9f}}}}}});
         a.triggers = {{"down", "press"}, {"up", "release"}};
         return a;
     };

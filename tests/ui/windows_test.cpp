@@ -23,8 +23,7 @@ protected:
     windows_test()
     {
         endfall::register_ui_components(scene::registry());
-        if (!scene::registry().find("ui_sound_helper"))
-            scene::registry().add<fake_button_sound>("ui_sound_helper");
+        if (!scene::registry().find("ui_sound_helper")) scene::registry().add<fake_button_sound>("ui_sound_helper");
         w.make_current();
         // Template "dialog": a full-screen backdrop that closes on release, a panel with a title
         // and a close button.
@@ -44,14 +43,12 @@ protected:
         f.set_active(false);
         w.tick(0.016f);
     }
-    ~windows_test() override
-    {
-        EXPECT_TRUE(base_ui::destroying_uis.empty());
-    }
+    ~windows_test() override { EXPECT_TRUE(base_ui::destroying_uis.empty()); }
 
     static bool listed(const base_ui& window)
     {
-        return std::find(base_ui::tickable_uis.begin(), base_ui::tickable_uis.end(), &window) != base_ui::tickable_uis.end();
+        return std::find(base_ui::tickable_uis.begin(), base_ui::tickable_uis.end(), &window) !=
+               base_ui::tickable_uis.end();
     }
 };
 
@@ -116,8 +113,7 @@ TEST_F(windows_test, show_pops_in_over_a_tenth_of_a_second_and_the_backdrop_foll
     const scene::object& panel = *d.m_scaling_rect;
     const auto& backdrop = *d.m_ui->get_component<ui::image>();
     EXPECT_NEAR(panel.local_scale().x, 0.001f, 1e-6);
-    for (int i = 0; i < 3; ++i)
-        base_ui::tick_windows(0.04f);
+    for (int i = 0; i < 3; ++i) base_ui::tick_windows(0.04f);
     // show took one tiny step (0.001 + 10 x 0.0001); each step shows the scale from before it
     EXPECT_NEAR(panel.local_scale().x, 0.802f, 1e-4);
     EXPECT_NEAR(d.m_scale, 1.0f, 1e-6);

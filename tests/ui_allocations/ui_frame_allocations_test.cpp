@@ -62,14 +62,12 @@ TEST(ui_allocations, a_steady_frame_of_real_windows_allocates_nothing)
         ui_pass.build({540, 960});
         allocations += s_allocations - before;
     };
-    for (int i = 0; i < 30; ++i)
-        frame();
+    for (int i = 0; i < 30; ++i) frame();
     ASSERT_GT(ui_pass.last_draw().quad_count(), 100u);
     ASSERT_NE(ui_pass.events().hovered(ui::mouse_pointer), nullptr);
 
     allocations = 0;
-    for (int i = 0; i < 10; ++i)
-        frame();
+    for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(allocations, 0);
     w.destroy_all();
     w.end_frame();
@@ -95,7 +93,8 @@ TEST(ui_allocations, a_steady_frame_with_a_playing_ui_clip_allocates_nothing)
         root.add_component<ui::canvas>();
         const std::string xml = std::string(R"(<object name="Toast"><rect_transform size_delta="600 120"/>
 <canvas_group/><image/><animator default="pulse"><clip name="pulse" duration="1" loop="true">
-<track target="Panel/Icon" property=")") + property + "\">" + keys + R"(</track></clip></animator>
+<track target="Panel/Icon" property=")") +
+                                property + "\">" + keys + R"(</track></clip></animator>
 <object name="Panel"><rect_transform/><object name="Icon"><rect_transform size_delta="100 100"/>
 <canvas_group/><image type="filled"/></object></object></object>)";
         scene::object& toast = scene::read_template(w, xml, "toast.xml", &root);
@@ -106,13 +105,11 @@ TEST(ui_allocations, a_steady_frame_with_a_playing_ui_clip_allocates_nothing)
             w.end_frame();
             ui::draw_ui(w, list);
         };
-        for (int i = 0; i < 10; ++i)
-            frame();
+        for (int i = 0; i < 10; ++i) frame();
         const glm::vec4 colour_before = icon.get_component<ui::image>()->color;
         const float alpha_before = icon.get_component<ui::canvas_group>()->alpha;
         const long before = s_allocations;
-        for (int i = 0; i < 30; ++i)
-            frame();
+        for (int i = 0; i < 30; ++i) frame();
         EXPECT_EQ(s_allocations - before, 0);
         ASSERT_TRUE(toast.get_component<scene::animator>()->playing());
         // The clip did move something: the values after 30 more frames differ from before.

@@ -31,26 +31,29 @@ struct rgba_image {
 };
 
 struct entry {
-    std::string group;  // the sheet, or the folder of loose pictures, relative to the resources
-    std::string label;  // the rectangle's name, or the file's
-    std::string note;   // size and 9-slice border
+    std::string group; // the sheet, or the folder of loose pictures, relative to the resources
+    std::string label; // the rectangle's name, or the file's
+    std::string note;  // size and 9-slice border
     fs::path file;
     int x = 0, y = 0, w = 0, h = 0;
 };
 
 class text_painter {
 public:
-    text_painter(const fs::path& font, int pixels) {
+    text_painter(const fs::path& font, int pixels)
+    {
         if (FT_Init_FreeType(&m_library) || FT_New_Face(m_library, font.c_str(), 0, &m_face))
             throw std::runtime_error("cannot load font " + font.string());
         FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(pixels));
     }
-    ~text_painter() {
+    ~text_painter()
+    {
         FT_Done_Face(m_face);
         FT_Done_FreeType(m_library);
     }
     // Draws ASCII text (names and sizes) with its baseline at y, clipped to max_width; returns the advance.
-    int draw(rgba_image& img, int x, int y, const std::string& text, int max_width, unsigned char shade) {
+    int draw(rgba_image& img, int x, int y, const std::string& text, int max_width, unsigned char shade)
+    {
         int pen = 0;
         for (char c : text) {
             if (FT_Load_Char(m_face, static_cast<unsigned char>(c), FT_LOAD_RENDER)) continue;
@@ -80,7 +83,8 @@ struct loaded {
     std::vector<unsigned char> px;
 };
 
-loaded load(const fs::path& file) {
+loaded load(const fs::path& file)
+{
     int w, h, n;
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!data) throw std::runtime_error("cannot read " + file.string());
@@ -91,7 +95,8 @@ loaded load(const fs::path& file) {
 
 // Draws the rectangle (sx, sy, sw, sh) of src into the cell at (cx, cy), scaled down to fit `box`
 // (never up), centred, blended over what is there.
-void blit_fit(rgba_image& dst, const loaded& src, const entry& e, int cx, int cy, int box) {
+void blit_fit(rgba_image& dst, const loaded& src, const entry& e, int cx, int cy, int box)
+{
     const float scale = std::min(1.f, static_cast<float>(box) / static_cast<float>(std::max(e.w, e.h)));
     const int dw = std::max(1, static_cast<int>(std::lround(e.w * scale)));
     const int dh = std::max(1, static_cast<int>(std::lround(e.h * scale)));
@@ -99,8 +104,10 @@ void blit_fit(rgba_image& dst, const loaded& src, const entry& e, int cx, int cy
     for (int y = 0; y < dh; ++y)
         for (int x = 0; x < dw; ++x) {
             // Box filter over the source pixels that this destination pixel covers.
-            const int x0 = e.x + static_cast<int>(x / scale), x1 = std::max(x0 + 1, e.x + static_cast<int>((x + 1) / scale));
-            const int y0 = e.y + static_cast<int>(y / scale), y1 = std::max(y0 + 1, e.y + static_cast<int>((y + 1) / scale));
+            const int x0 = e.x + static_cast<int>(x / scale),
+                      x1 = std::max(x0 + 1, e.x + static_cast<int>((x + 1) / scale));
+            const int y0 = e.y + static_cast<int>(y / scale),
+                      y1 = std::max(y0 + 1, e.y + static_cast<int>((y + 1) / scale));
             float acc[4] = {0, 0, 0, 0};
             int count = 0;
             for (int yy = y0; yy < std::min(y1, e.y + e.h); ++yy)
@@ -123,7 +130,8 @@ void blit_fit(rgba_image& dst, const loaded& src, const entry& e, int cx, int cy
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3) {
         std::cerr << "usage: contact_sheet RESOURCES OUT.png [--only SUBSTRING] [--cell PIXELS]\n";
         return 2;
@@ -135,9 +143,12 @@ int main(int argc, char** argv) {
         int box = 128;
         for (int i = 3; i + 1 < argc; i += 2) {
             const std::string flag = argv[i];
-            if (flag == "--only") only = argv[i + 1];
-            else if (flag == "--cell") box = std::clamp(std::stoi(argv[i + 1]), 32, 1024);
-            else throw std::runtime_error("unknown option " + flag);
+            if (flag == "--only")
+                only = argv[i + 1];
+            else if (flag == "--cell")
+                box = std::clamp(std::stoi(argv[i + 1]), 32, 1024);
+            else
+                throw std::runtime_error("unknown option " + flag);
         }
         std::vector<fs::path> files;
         for (const auto& f : fs::recursive_directory_iterator(root))
@@ -163,7 +174,8 @@ int main(int argc, char** argv) {
                 if (!stbi_info(file.c_str(), &w, &h, &n)) throw std::runtime_error("cannot read " + file.string());
                 // Loose pictures share a row per folder.
                 const auto folder = fs::relative(file.parent_path(), root).generic_string() + "/";
-                entries.push_back({folder, file.stem().string(), std::to_string(w) + "x" + std::to_string(h), file, 0, 0, w, h});
+                entries.push_back(
+                    {folder, file.stem().string(), std::to_string(w) + "x" + std::to_string(h), file, 0, 0, w, h});
             }
         }
         if (entries.empty()) throw std::runtime_error("no pictures found under " + root.string());
@@ -172,7 +184,10 @@ int main(int argc, char** argv) {
         // Lay out: a header row whenever the file changes, then cells in rows.
         int y = 8, col = 0;
         std::string group;
-        struct placed { size_t entry; int x, y; };
+        struct placed {
+            size_t entry;
+            int x, y;
+        };
         std::vector<placed> cells;
         std::vector<std::pair<std::string, int>> headers;
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -184,14 +199,19 @@ int main(int argc, char** argv) {
                 y += header;
             }
             cells.push_back({i, 8 + col * cell_w, y});
-            if (++col == columns) { col = 0; y += cell_h; }
+            if (++col == columns) {
+                col = 0;
+                y += cell_h;
+            }
         }
         if (col) y += cell_h;
 
         rgba_image sheet{8 + columns * cell_w + 8, y + 8, {}};
         sheet.px.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 255);
         for (int i = 0; i < sheet.width * sheet.height; ++i) {
-            sheet.px[i * 4] = 14; sheet.px[i * 4 + 1] = 17; sheet.px[i * 4 + 2] = 24;
+            sheet.px[i * 4] = 14;
+            sheet.px[i * 4 + 1] = 17;
+            sheet.px[i * 4 + 2] = 24;
         }
         text_painter big(root / "fonts/PTSans/PTC75F.ttf", 18), small(root / "fonts/PTSans/PTC75F.ttf", 13);
         for (const auto& [name, hy] : headers) big.draw(sheet, 10, hy + 21, name, sheet.width - 20, 235);
@@ -201,17 +221,22 @@ int main(int argc, char** argv) {
         int problems = 0;
         for (const auto& c : cells) {
             const auto& e = entries[c.entry];
-            if (e.file != current) { picture = load(e.file); current = e.file; }
+            if (e.file != current) {
+                picture = load(e.file);
+                current = e.file;
+            }
             for (int yy = 0; yy < box; ++yy)
                 for (int xx = 0; xx < box; ++xx) {
                     auto* p = sheet.at(c.x + xx, c.y + yy);
                     const unsigned char v = ((xx / 8 + yy / 8) % 2) ? 58 : 44;
-                    p[0] = v; p[1] = v; p[2] = static_cast<unsigned char>(v + 8);
+                    p[0] = v;
+                    p[1] = v;
+                    p[2] = static_cast<unsigned char>(v + 8);
                 }
             if (e.x + e.w > picture.w || e.y + e.h > picture.h) {
                 small.draw(sheet, c.x + 4, c.y + box / 2, "OUT OF SHEET", box - 8, 255);
-                std::cerr << "contact_sheet: " << e.group << ": " << e.label << " lies outside the "
-                          << picture.w << "x" << picture.h << " picture\n";
+                std::cerr << "contact_sheet: " << e.group << ": " << e.label << " lies outside the " << picture.w << "x"
+                          << picture.h << " picture\n";
                 ++problems;
             } else {
                 blit_fit(sheet, picture, e, c.x, c.y, box);
@@ -221,7 +246,8 @@ int main(int argc, char** argv) {
         }
         if (!stbi_write_png(out.c_str(), sheet.width, sheet.height, 4, sheet.px.data(), sheet.width * 4))
             throw std::runtime_error("cannot write " + out);
-        std::cout << "contact_sheet: " << entries.size() << " pictures from " << files.size() << " files -> " << out << '\n';
+        std::cout << "contact_sheet: " << entries.size() << " pictures from " << files.size() << " files -> " << out
+                  << '\n';
         if (problems) return 1;
     } catch (const std::exception& e) {
         std::cerr << "contact_sheet: " << e.what() << '\n';

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Large pictures cost seconds to encode; the round trip is kept to the small ones.
     if (std::size_t(picture->width) * std::size_t(picture->height) > 512 * 512) return 0;
     const auto again = engine::gfx::decode_image(engine::gfx::encode_png(*picture, 1));
-    if (!again || again->width != picture->width || again->height != picture->height || again->pixels != picture->pixels)
+    if (!again || again->width != picture->width || again->height != picture->height ||
+        again->pixels != picture->pixels)
         std::abort();
     const auto smaller = engine::gfx::downscale(*picture, 3);
     if (smaller.pixels.size() != std::size_t(smaller.width) * std::size_t(smaller.height) * 4) std::abort();

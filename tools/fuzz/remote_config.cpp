@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const nlohmann::json document = nlohmann::json::parse(body);
         if (document.is_object())
             for (auto& [key, value] : accept(document, defaults))
-                if (const auto* text = std::get_if<std::string>(&value)) (void)plain_text(*text, max_lock_message_characters);
+                if (const auto* text = std::get_if<std::string>(&value))
+                    (void)plain_text(*text, max_lock_message_characters);
     } catch (const std::exception&) { // what the worker catches: parse errors and number overflows
     }
     (void)plain_text(body, max_lock_message_characters);

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const auto& s = fuzz_catalogue().m_scenarios[0];
-        endfall::intermediates adjusted(endfall::serializer::from_string<endfall::serialize::evolving_tree>(text), s, 1);
+        endfall::intermediates adjusted(endfall::serializer::from_string<endfall::serialize::evolving_tree>(text), s,
+                                        1);
         endfall::game g(nullptr, *endfall::game::new_game_data(s, 1), fuzz_catalogue());
         buy_all(g, adjusted.m_tree, adjusted.m_tree.m_roots);
         for (int i = 0; i < 10; ++i) g.tick(1.0f);

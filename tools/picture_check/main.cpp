@@ -35,13 +35,15 @@ int main(int argc, char** argv)
     std::unordered_map<std::uint32_t, std::size_t> colours;
     for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
         const auto* p = &picture->pixels[i];
-        ++colours[std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24];
+        ++colours[std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                  std::uint32_t(p[3]) << 24];
     }
     std::size_t commonest = 0;
     for (const auto& [colour, count] : colours) commonest = std::max(commonest, count);
     const std::size_t pixels = std::size_t(picture->width) * std::size_t(picture->height);
-    std::printf("picture_check: %s: %dx%d, %zu colours, the commonest on %.1f%% of the pixels\n", argv[1], picture->width,
-                picture->height, colours.size(), pixels ? 100.0 * double(commonest) / double(pixels) : 0.0);
+    std::printf("picture_check: %s: %dx%d, %zu colours, the commonest on %.1f%% of the pixels\n", argv[1],
+                picture->width, picture->height, colours.size(),
+                pixels ? 100.0 * double(commonest) / double(pixels) : 0.0);
     if (picture->width != width || picture->height != height) {
         std::printf("picture_check: expected %dx%d\n", width, height);
         return 1;

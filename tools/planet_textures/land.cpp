@@ -7,15 +7,27 @@
 namespace planet_textures {
 
 namespace {
-float saturate(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float saturate(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 float smooth(float a, float b, float v)
 {
     const float t = saturate((v - a) / (b - a));
     return t * t * (3 - 2 * t);
 }
-glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * saturate(t); }
-float height_above(const climate& c) { return saturate(c.elevation * 2.2f); }
-float desert_share(const climate& c) { return smooth(0.45f, 0.75f, dryness(c)); }
+glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t)
+{
+    return a + (b - a) * saturate(t);
+}
+float height_above(const climate& c)
+{
+    return saturate(c.elevation * 2.2f);
+}
+float desert_share(const climate& c)
+{
+    return smooth(0.45f, 0.75f, dryness(c));
+}
 } // namespace
 
 float dryness(const climate& c)

@@ -30,13 +30,19 @@ namespace {
 using namespace planet_textures;
 using engine::gfx::image;
 
-float saturate(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float saturate(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
 float smooth(float a, float b, float v)
 {
     const float t = saturate((v - a) / (b - a));
     return t * t * (3 - 2 * t);
 }
-glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * saturate(t); }
+glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t)
+{
+    return a + (b - a) * saturate(t);
+}
 
 // The direction through a pixel of an equirectangular map, as the sphere mesh lays it out: u once
 // around from -z towards +x, the top row the north pole.
@@ -90,8 +96,9 @@ surface make_surface(std::uint32_t seed, int width)
             const glm::vec3 n = direction(x, y, width, height);
             const float latitude = std::abs(n.y);
             // Continents: warped sums of noise, so coasts curl instead of looking like blobs.
-            const glm::vec3 q = n * 1.5f + glm::vec3(warp.fbm(n * 1.2f, 4), warp.fbm(n * 1.2f + 5.2f, 4),
-                                                     warp.fbm(n * 1.2f + 9.7f, 4)) * 0.55f;
+            const glm::vec3 q =
+                n * 1.5f +
+                glm::vec3(warp.fbm(n * 1.2f, 4), warp.fbm(n * 1.2f + 5.2f, 4), warp.fbm(n * 1.2f + 9.7f, 4)) * 0.55f;
             const float e = land.fbm(q, 8, 0.52f) + 0.08f * land.ridged(n * 6.0f, 5) - 0.12f;
             const float wet = moisture.fbm(n * 2.5f, 5);
             const float fine = detail.fbm(n * 24.0f, 4);
@@ -115,7 +122,8 @@ surface make_surface(std::uint32_t seed, int width)
             float lights = 0;
             if (!water && ice < 0.2f) {
                 const float coast = smooth(0.12f, 0.0f, e);
-                const float habitable = saturate(1.2f - latitude * 1.6f) * saturate(0.6f + wet) * (1 - smooth(0.4f, 0.8f, e * 2.2f));
+                const float habitable =
+                    saturate(1.2f - latitude * 1.6f) * saturate(0.6f + wet) * (1 - smooth(0.4f, 0.8f, e * 2.2f));
                 const float cluster = cities.ridged(n * 9.0f, 3);
                 const float speck = cities.at(n * 180.0f) * 0.5f + 0.5f;
                 lights = habitable * (0.4f + coast) * smooth(0.45f, 0.9f, cluster) * smooth(0.3f, 0.85f, speck);
@@ -138,8 +146,9 @@ image make_clouds(std::uint32_t seed, int width)
             const glm::vec3 n = direction(x, y, width, height);
             // Stretched along the latitude, as the winds draw them, and swirled.
             const glm::vec3 s(n.x * 1.0f, n.y * 2.2f, n.z * 1.0f);
-            const glm::vec3 w = s * 2.0f + glm::vec3(swirl.fbm(s * 1.5f, 4), swirl.fbm(s * 1.5f + 3.3f, 4),
-                                                     swirl.fbm(s * 1.5f + 7.1f, 4)) * 0.7f;
+            const glm::vec3 w =
+                s * 2.0f +
+                glm::vec3(swirl.fbm(s * 1.5f, 4), swirl.fbm(s * 1.5f + 3.3f, 4), swirl.fbm(s * 1.5f + 7.1f, 4)) * 0.7f;
             const float band = 0.12f * std::cos(n.y * 9.0f); // storm belts and calmer tropics
             float c = base.fbm(w, 7, 0.55f) + band + 0.12f * streak.ridged(s * 7.0f, 3) - 0.1f;
             c = smooth(0.0f, 0.55f, c);
@@ -193,10 +202,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
-        if (a == "--seed" && has_value && whole_number(argv[i + 1], seed)) ++i;
-        else if (a == "--width" && has_value && whole_number(argv[i + 1], width)) ++i;
-        else if (a == "--out" && has_value) out = argv[++i];
-        else if (a == "--png") png = true;
+        if (a == "--seed" && has_value && whole_number(argv[i + 1], seed))
+            ++i;
+        else if (a == "--width" && has_value && whole_number(argv[i + 1], width))
+            ++i;
+        else if (a == "--out" && has_value)
+            out = argv[++i];
+        else if (a == "--png")
+            png = true;
         else {
             std::fprintf(stderr, "usage: planet_textures [--seed N] [--width W] [--png] --out DIR\n");
             return 2;

@@ -9,7 +9,10 @@
 namespace planet_textures {
 namespace {
 
-float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float fade(float t)
+{
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 float gradient(int hash, float x, float y, float z)
 {

@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     for (const char* name : {"completed", "ranks", "rank_info", "rank_locked_info", "click_filter", "achievements",
                              "new_achievement", "opened_scenario", "report"})
         engine::scene::load_template(w, std::string("ui/") + name, &root).set_active(false);
-    for (const char* effect : {"rank_unlocked", "all_ranks_unlocked"}) engine::scene::load_template(w, std::string("ui/effects/") + effect, &root);
+    for (const char* effect : {"rank_unlocked", "all_ranks_unlocked"})
+        engine::scene::load_template(w, std::string("ui/effects/") + effect, &root);
 
     endfall_application app(nullptr);
     localization::set_language(language);
@@ -155,7 +156,8 @@ int main(int argc, char** argv)
         const bool lose = i == catalogue.m_scenarios.size();
         const scenario& sc = catalogue.m_scenarios[lose ? 0 : i];
         auto g = play(sc, lose);
-        for (const std::string& node : g->get_game_data().m_activated_nodes) app.m_state.win_opened_nodes.push_back(node);
+        for (const std::string& node : g->get_game_data().m_activated_nodes)
+            app.m_state.win_opened_nodes.push_back(node);
         const std::string name = (lose ? "lost_" : "") + sc.name.value_or("scenario");
         const bool escaped = humanity_escaped(*g);
         completed_ui results(app, *g, std::nullopt, {}, escaped ? 1 : 3, escaped ? 0 : 2, 100'000'000);
@@ -190,7 +192,8 @@ int main(int argc, char** argv)
     s.shot("last_rank");
     for (rank_helper* item : last.m_ui->get_components_in_children<rank_helper>(true))
         if (base_ui* info = item->info_window())
-            if (auto* close = info->find_child("Window/Header/Close").get_component<engine::ui::button>()) close->press();
+            if (auto* close = info->find_child("Window/Header/Close").get_component<engine::ui::button>())
+                close->press();
     s.frames(2.2f);
     s.shot("all_ranks");
     return 0;

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-art::image load_png(const fs::path& path) {
+art::image load_png(const fs::path& path)
+{
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) throw std::runtime_error("cannot read picture " + path.string() + ": " + stbi_failure_reason());
@@ -27,7 +28,8 @@ art::image load_png(const fs::path& path) {
     return img;
 }
 
-std::vector<art::pack_input> read_list(const fs::path& list) {
+std::vector<art::pack_input> read_list(const fs::path& list)
+{
     std::ifstream in(list);
     if (!in) throw std::runtime_error("cannot read " + list.string());
     std::vector<art::pack_input> inputs;
@@ -49,7 +51,10 @@ std::vector<art::pack_input> read_list(const fs::path& list) {
         art::sprite_rect r{input.name, 0, 0, input.picture.width, input.picture.height};
         if (const char* why = art::read_border(words, r)) fail(why);
         input.has_border = r.has_border;
-        input.left = r.left; input.bottom = r.bottom; input.right = r.right; input.top = r.top;
+        input.left = r.left;
+        input.bottom = r.bottom;
+        input.right = r.right;
+        input.top = r.top;
         inputs.push_back(std::move(input));
     }
     return inputs;
@@ -57,7 +62,8 @@ std::vector<art::pack_input> read_list(const fs::path& list) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: sprite_pack LIST OUT   (writes OUT.png and OUT.sprites)\n";
         return 2;

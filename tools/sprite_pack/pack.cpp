@@ -12,7 +12,8 @@ namespace art {
 namespace {
 
 // Places every rectangle in a width x unbounded area; returns the height used, or -1.
-int try_pack(std::vector<stbrp_rect>& rects, int width, int max_height) {
+int try_pack(std::vector<stbrp_rect>& rects, int width, int max_height)
+{
     stbrp_context context;
     std::vector<stbrp_node> nodes(static_cast<size_t>(width));
     stbrp_init_target(&context, width, max_height, nodes.data(), static_cast<int>(nodes.size()));
@@ -25,7 +26,8 @@ int try_pack(std::vector<stbrp_rect>& rects, int width, int max_height) {
 
 } // namespace
 
-sheet pack_sprites(const std::vector<pack_input>& inputs, int extrude, int gap, int max_width) {
+sheet pack_sprites(const std::vector<pack_input>& inputs, int extrude, int gap, int max_width)
+{
     std::set<std::string> names;
     for (const auto& in : inputs) {
         if (!names.insert(in.name).second) throw std::runtime_error("two sprites named " + in.name);
@@ -36,10 +38,11 @@ sheet pack_sprites(const std::vector<pack_input>& inputs, int extrude, int gap, 
     int width = 64;
     int height = -1;
     for (;; width *= 2) {
-        if (width > max_width) throw std::runtime_error("sprites do not fit a sheet " + std::to_string(max_width) + " wide");
+        if (width > max_width)
+            throw std::runtime_error("sprites do not fit a sheet " + std::to_string(max_width) + " wide");
         for (size_t i = 0; i < inputs.size(); ++i)
-            rects[i] = stbrp_rect{static_cast<int>(i), inputs[i].picture.width + margin,
-                                  inputs[i].picture.height + margin, 0, 0, 0};
+            rects[i] = stbrp_rect{
+                static_cast<int>(i), inputs[i].picture.width + margin, inputs[i].picture.height + margin, 0, 0, 0};
         height = try_pack(rects, width, max_width * 4);
         if (height >= 0 && height <= width) break;
         if (height >= 0 && width == max_width) break;

@@ -7,23 +7,31 @@
 
 namespace {
 
-art::image solid(int w, int h, std::uint8_t shade) {
+art::image solid(int w, int h, std::uint8_t shade)
+{
     art::image img{w, h, {}};
-    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {shade, static_cast<std::uint8_t>(i % 251), 0, 255});
+    for (int i = 0; i < w * h; ++i)
+        img.rgba.insert(img.rgba.end(), {shade, static_cast<std::uint8_t>(i % 251), 0, 255});
     return img;
 }
 
-const std::uint8_t* pixel(const art::image& img, int x, int y) {
+const std::uint8_t* pixel(const art::image& img, int x, int y)
+{
     return &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
 }
 
-TEST(SpritePack, PlacesEverySpriteApartWithItsPixelsAndExtrudedEdges) {
+TEST(SpritePack, PlacesEverySpriteApartWithItsPixelsAndExtrudedEdges)
+{
     std::vector<art::pack_input> inputs;
     const int sizes[][2] = {{100, 30}, {7, 90}, {64, 64}, {1, 1}, {200, 12}, {33, 33}};
     for (int i = 0; i < 6; ++i)
-        inputs.push_back({std::string(1, static_cast<char>('a' + i)), solid(sizes[i][0], sizes[i][1], static_cast<std::uint8_t>(10 * i + 5))});
+        inputs.push_back({std::string(1, static_cast<char>('a' + i)),
+                          solid(sizes[i][0], sizes[i][1], static_cast<std::uint8_t>(10 * i + 5))});
     inputs[2].has_border = true;
-    inputs[2].left = 8; inputs[2].bottom = 9; inputs[2].right = 10; inputs[2].top = 11;
+    inputs[2].left = 8;
+    inputs[2].bottom = 9;
+    inputs[2].right = 10;
+    inputs[2].top = 11;
     const auto sheet = art::pack_sprites(inputs, 2, 2);
 
     ASSERT_EQ(sheet.rects.size(), inputs.size());
@@ -34,7 +42,8 @@ TEST(SpritePack, PlacesEverySpriteApartWithItsPixelsAndExtrudedEdges) {
         EXPECT_EQ(r.name, inputs[i].name);
         EXPECT_EQ(r.width, inputs[i].picture.width);
         EXPECT_EQ(r.height, inputs[i].picture.height);
-        EXPECT_GE(r.x, 2); EXPECT_GE(r.y, 2);
+        EXPECT_GE(r.x, 2);
+        EXPECT_GE(r.y, 2);
         EXPECT_LE(r.x + r.width + 2, sheet.picture.width);
         EXPECT_LE(r.y + r.height + 2, sheet.picture.height);
         for (int y = 0; y < r.height; ++y)
@@ -58,31 +67,40 @@ TEST(SpritePack, PlacesEverySpriteApartWithItsPixelsAndExtrudedEdges) {
     EXPECT_FALSE(sheet.rects[0].has_border);
 }
 
-TEST(SpritePack, RefusesDuplicateNamesAndPicturesTooLargeForAnySheet) {
+TEST(SpritePack, RefusesDuplicateNamesAndPicturesTooLargeForAnySheet)
+{
     EXPECT_THROW(art::pack_sprites({{"a", solid(4, 4, 1)}, {"a", solid(4, 4, 2)}}), std::runtime_error);
     EXPECT_THROW(art::pack_sprites({{"big", solid(300, 300, 1)}}, 2, 2, 256), std::runtime_error);
 }
 
-TEST(SpriteList, RoundTripsRectanglesAndBorders) {
+TEST(SpriteList, RoundTripsRectanglesAndBorders)
+{
     std::vector<art::sprite_rect> rects{{"panel", 4, 8, 96, 64, true, 10, 11, 12, 13}, {"dot", 0, 0, 1, 1}};
     const auto back = art::parse_sprite_list(art::format_sprite_list(rects, "test"), "mem");
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].name, "panel");
-    EXPECT_EQ(back[0].x, 4); EXPECT_EQ(back[0].y, 8); EXPECT_EQ(back[0].width, 96); EXPECT_EQ(back[0].height, 64);
+    EXPECT_EQ(back[0].x, 4);
+    EXPECT_EQ(back[0].y, 8);
+    EXPECT_EQ(back[0].width, 96);
+    EXPECT_EQ(back[0].height, 64);
     EXPECT_TRUE(back[0].has_border);
-    EXPECT_EQ(back[0].left, 10); EXPECT_EQ(back[0].bottom, 11); EXPECT_EQ(back[0].right, 12); EXPECT_EQ(back[0].top, 13);
+    EXPECT_EQ(back[0].left, 10);
+    EXPECT_EQ(back[0].bottom, 11);
+    EXPECT_EQ(back[0].right, 12);
+    EXPECT_EQ(back[0].top, 13);
     EXPECT_FALSE(back[1].has_border);
 }
 
-TEST(SpriteList, NamesTheLineOfEveryMalformedEntry) {
+TEST(SpriteList, NamesTheLineOfEveryMalformedEntry)
+{
     const char* bad[] = {
-        "a 1 2 3\n",                      // too few numbers
-        "a 0 0 0 5\n",                    // empty
-        "a 0 0 10 10 frame 1 1 1 1\n",    // not a number
-        "a 0 0 10 10 1 1 1\n",            // three of the four border numbers
-        "a 0 0 10 10 6 0 6 0\n",          // border wider than the sprite
-        "a 0 0 10 10 1 1 1 1 x\n",        // trailing text
-        "a 0 0 10 10 1 1 1 1.5\n",        // not an integer
+        "a 1 2 3\n",                   // too few numbers
+        "a 0 0 0 5\n",                 // empty
+        "a 0 0 10 10 frame 1 1 1 1\n", // not a number
+        "a 0 0 10 10 1 1 1\n",         // three of the four border numbers
+        "a 0 0 10 10 6 0 6 0\n",       // border wider than the sprite
+        "a 0 0 10 10 1 1 1 1 x\n",     // trailing text
+        "a 0 0 10 10 1 1 1 1.5\n",     // not an integer
     };
     for (const char* text : bad) {
         const std::string all = std::string("# header\nok 0 0 4 4\n") + text;

@@ -19,7 +19,8 @@ struct sprite_rect {
 
 // Reads the optional border after a sprite's rectangle (nothing, or all four numbers) and checks it
 // against the sprite's size; returns why it is wrong, or nullptr.
-inline const char* read_border(std::istream& words, sprite_rect& r) {
+inline const char* read_border(std::istream& words, sprite_rect& r)
+{
     std::vector<std::string> rest;
     for (std::string word; words >> word;) rest.push_back(word);
     if (rest.empty()) return nullptr;
@@ -27,16 +28,22 @@ inline const char* read_border(std::istream& words, sprite_rect& r) {
     int* border[] = {&r.left, &r.bottom, &r.right, &r.top};
     for (size_t i = 0; i < 4; ++i) {
         size_t used = 0;
-        try { *border[i] = std::stoi(rest[i], &used); } catch (const std::exception&) { used = 0; }
+        try {
+            *border[i] = std::stoi(rest[i], &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
         if (used == 0 || used != rest[i].size()) return "border numbers must be integers";
     }
-    if (r.left < 0 || r.bottom < 0 || r.right < 0 || r.top < 0 || r.left + r.right > r.width || r.bottom + r.top > r.height)
+    if (r.left < 0 || r.bottom < 0 || r.right < 0 || r.top < 0 || r.left + r.right > r.width ||
+        r.bottom + r.top > r.height)
         return "border larger than the sprite";
     r.has_border = true;
     return nullptr;
 }
 
-inline std::vector<sprite_rect> parse_sprite_list(const std::string& text, const std::string& origin) {
+inline std::vector<sprite_rect> parse_sprite_list(const std::string& text, const std::string& origin)
+{
     std::vector<sprite_rect> rects;
     std::istringstream lines(text);
     std::string line;
@@ -58,7 +65,8 @@ inline std::vector<sprite_rect> parse_sprite_list(const std::string& text, const
     return rects;
 }
 
-inline std::vector<sprite_rect> read_sprite_list(const std::string& path) {
+inline std::vector<sprite_rect> read_sprite_list(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::stringstream all;
@@ -66,7 +74,8 @@ inline std::vector<sprite_rect> read_sprite_list(const std::string& path) {
     return parse_sprite_list(all.str(), path);
 }
 
-inline std::string format_sprite_list(const std::vector<sprite_rect>& rects, const std::string& header) {
+inline std::string format_sprite_list(const std::vector<sprite_rect>& rects, const std::string& header)
+{
     std::ostringstream out;
     out << "# " << header << "\n# name x y width height [left bottom right top]\n";
     for (const auto& r : rects) {

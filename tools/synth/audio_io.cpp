@@ -17,21 +17,29 @@ namespace synth {
 namespace {
 
 struct file_closer {
-    void operator()(std::FILE* f) const { if (f) std::fclose(f); }
+    void operator()(std::FILE* f) const
+    {
+        if (f) std::fclose(f);
+    }
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
-void write_page(std::FILE* f, const ogg_page& page) {
+void write_page(std::FILE* f, const ogg_page& page)
+{
     if (std::fwrite(page.header, 1, static_cast<size_t>(page.header_len), f) != static_cast<size_t>(page.header_len) ||
         std::fwrite(page.body, 1, static_cast<size_t>(page.body_len), f) != static_cast<size_t>(page.body_len))
         throw std::runtime_error("write failed");
 }
 
-float to_db(double linear) { return linear > 1e-6 ? static_cast<float>(20 * std::log10(linear)) : -120.f; }
+float to_db(double linear)
+{
+    return linear > 1e-6 ? static_cast<float>(20 * std::log10(linear)) : -120.f;
+}
 
 } // namespace
 
-void write_ogg(const std::string& path, const buffer& b, int channels, float quality) {
+void write_ogg(const std::string& path, const buffer& b, int channels, float quality)
+{
     file_ptr f(std::fopen(path.c_str(), "wb"));
     if (!f) throw std::runtime_error("cannot write " + path);
     vorbis_info vi;
@@ -67,8 +75,12 @@ void write_ogg(const std::string& path, const buffer& b, int channels, float qua
                 float** in = vorbis_analysis_buffer(&vd, chunk);
                 for (int i = 0; i < chunk; ++i) {
                     const float l = std::clamp(b.l[done + i], -1.f, 1.f), r = std::clamp(b.r[done + i], -1.f, 1.f);
-                    if (channels == 1) in[0][i] = (l + r) * 0.5f;
-                    else { in[0][i] = l; in[1][i] = r; }
+                    if (channels == 1)
+                        in[0][i] = (l + r) * 0.5f;
+                    else {
+                        in[0][i] = l;
+                        in[1][i] = r;
+                    }
                 }
                 vorbis_analysis_wrote(&vd, chunk);
                 done += chunk;
@@ -103,33 +115,55 @@ void write_ogg(const std::string& path, const buffer& b, int channels, float qua
     if (!ok || std::fflush(f.get()) != 0) throw std::runtime_error("cannot write " + path);
 }
 
-void write_wav(const std::string& path, const buffer& b, int channels) {
+void write_wav(const std::string& path, const buffer& b, int channels)
+{
     std::vector<std::int16_t> pcm;
     pcm.reserve(static_cast<size_t>(b.frames()) * channels);
     auto q = [](float x) { return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.f, 1.f) * 32767)); };
     for (int i = 0; i < b.frames(); ++i) {
-        if (channels == 1) pcm.push_back(q((b.l[i] + b.r[i]) * 0.5f));
-        else { pcm.push_back(q(b.l[i])); pcm.push_back(q(b.r[i])); }
+        if (channels == 1)
+            pcm.push_back(q((b.l[i] + b.r[i]) * 0.5f));
+        else {
+            pcm.push_back(q(b.l[i]));
+            pcm.push_back(q(b.r[i]));
+        }
     }
     const std::uint32_t data = static_cast<std::uint32_t>(pcm.size() * 2);
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4); u32(36 + data); out.write("WAVEfmt ", 8);
-    u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(rate);
-    u32(rate * 2 * static_cast<std::uint32_t>(channels)); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
-    out.write("data", 4); u32(data);
+    out.write("RIFF", 4);
+    u32(36 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(rate);
+    u32(rate * 2 * static_cast<std::uint32_t>(channels));
+    u16(static_cast<std::uint16_t>(2 * channels));
+    u16(16);
+    out.write("data", 4);
+    u32(data);
     out.write(reinterpret_cast<const char*>(pcm.data()), data);
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 namespace {
 
-buffer read_wav(const std::string& path) {
+buffer read_wav(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) { std::uint32_t v; std::memcpy(&v, &bytes[at], 4); return v; };
-    auto u16 = [&](size_t at) { std::uint16_t v; std::memcpy(&v, &bytes[at], 2); return v; };
+    auto u32 = [&](size_t at) {
+        std::uint32_t v;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        std::uint16_t v;
+        std::memcpy(&v, &bytes[at], 2);
+        return v;
+    };
     if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(&bytes[8], "WAVE", 4))
         throw std::runtime_error(path + " is not a WAV file");
     int channels = 0, bits = 0;
@@ -140,7 +174,8 @@ buffer read_wav(const std::string& path) {
             channels = u16(at + 10);
             bits = u16(at + 22);
         } else if (!std::memcmp(&bytes[at], "data", 4)) {
-            if (bits != 16 || channels < 1 || channels > 2) throw std::runtime_error(path + ": only 16-bit mono or stereo");
+            if (bits != 16 || channels < 1 || channels > 2)
+                throw std::runtime_error(path + ": only 16-bit mono or stereo");
             const size_t frames = size / (2 * static_cast<size_t>(channels));
             buffer b(static_cast<int>(frames));
             for (size_t i = 0; i < frames; ++i) {
@@ -156,7 +191,8 @@ buffer read_wav(const std::string& path) {
     throw std::runtime_error(path + ": no audio data");
 }
 
-buffer read_ogg(const std::string& path) {
+buffer read_ogg(const std::string& path)
+{
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) throw std::runtime_error(path + " is not an Ogg Vorbis file");
     const int channels = ov_info(&vf, -1)->channels;
@@ -168,7 +204,10 @@ buffer read_ogg(const std::string& path) {
         float** pcm = nullptr;
         const long n = ov_read_float(&vf, &pcm, 4096, &section);
         if (n == 0) break;
-        if (n < 0) { ov_clear(&vf); throw std::runtime_error(path + ": damaged stream"); }
+        if (n < 0) {
+            ov_clear(&vf);
+            throw std::runtime_error(path + ": damaged stream");
+        }
         for (long i = 0; i < n; ++i) {
             b.l.push_back(pcm[0][i]);
             b.r.push_back(channels > 1 ? pcm[1][i] : pcm[0][i]);
@@ -180,7 +219,8 @@ buffer read_ogg(const std::string& path) {
 
 } // namespace
 
-buffer read_audio(const std::string& path) {
+buffer read_audio(const std::string& path)
+{
     const auto dot = path.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : path.substr(dot);
     if (ext == ".wav") return read_wav(path);
@@ -188,7 +228,8 @@ buffer read_audio(const std::string& path) {
     throw std::runtime_error(path + ": expected .ogg or .wav");
 }
 
-measures measure(const buffer& b) {
+measures measure(const buffer& b)
+{
     measures m;
     const int n = b.frames();
     m.seconds = static_cast<float>(n) / rate;
@@ -231,7 +272,8 @@ measures measure(const buffer& b) {
     m.seam = typical > 0 ? static_cast<float>(jump / typical) : 0.f;
     std::vector<float> all_steps;
     all_steps.reserve(static_cast<size_t>(n - 1));
-    for (int i = 1; i < n; ++i) all_steps.push_back((std::fabs(b.l[i] - b.l[i - 1]) + std::fabs(b.r[i] - b.r[i - 1])) / 2);
+    for (int i = 1; i < n; ++i)
+        all_steps.push_back((std::fabs(b.l[i] - b.l[i - 1]) + std::fabs(b.r[i] - b.r[i - 1])) / 2);
     auto p99 = all_steps.begin() + static_cast<long>(all_steps.size() * 99 / 100);
     std::nth_element(all_steps.begin(), p99, all_steps.end());
     m.seam_p99 = *p99 > 0 ? static_cast<float>(jump / *p99) : 0.f;

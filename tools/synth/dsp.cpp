@@ -6,7 +6,8 @@
 
 namespace synth {
 
-void buffer::add(int start, const std::vector<float>& mono, float gain, float pan) {
+void buffer::add(int start, const std::vector<float>& mono, float gain, float pan)
+{
     if (start < 0) return;
     const int need = start + static_cast<int>(mono.size());
     if (need > frames()) resize(need);
@@ -18,7 +19,8 @@ void buffer::add(int start, const std::vector<float>& mono, float gain, float pa
     }
 }
 
-void buffer::add(int start, const buffer& other, float gain) {
+void buffer::add(int start, const buffer& other, float gain)
+{
     if (start < 0) return;
     if (start + other.frames() > frames()) resize(start + other.frames());
     for (int i = 0; i < other.frames(); ++i) {
@@ -27,19 +29,22 @@ void buffer::add(int start, const buffer& other, float gain) {
     }
 }
 
-void buffer::scale(float gain) {
+void buffer::scale(float gain)
+{
     for (auto& x : l) x *= gain;
     for (auto& x : r) x *= gain;
 }
 
-float buffer::peak() const {
+float buffer::peak() const
+{
     float p = 0;
     for (float x : l) p = std::max(p, std::fabs(x));
     for (float x : r) p = std::max(p, std::fabs(x));
     return p;
 }
 
-float pink_noise::next() {
+float pink_noise::next()
+{
     const float w = m_rng.bipolar();
     m_b0 = 0.99765f * m_b0 + w * 0.0990460f;
     m_b1 = 0.96300f * m_b1 + w * 0.2965164f;
@@ -49,14 +54,22 @@ float pink_noise::next() {
 
 namespace {
 // The polyBLEP correction around a discontinuity at phase 0 (t in 0..1, dt the phase step).
-float blep(float t, float dt) {
-    if (t < dt) { t /= dt; return t + t - t * t - 1; }
-    if (t > 1 - dt) { t = (t - 1) / dt; return t * t + t + t + 1; }
+float blep(float t, float dt)
+{
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
     return 0;
 }
 } // namespace
 
-float oscillator::next(float hz) {
+float oscillator::next(float hz)
+{
     const float dt = std::min(0.5f, std::max(0.f, hz) / rate);
     float y = 0;
     switch (m_wave) {
@@ -79,7 +92,8 @@ float oscillator::next(float hz) {
     return y;
 }
 
-float adsr::at(float t, float hold) const {
+float adsr::at(float t, float hold) const
+{
     auto gate = [&](float u) {
         if (u < 0) return 0.f;
         if (u < attack) return u / attack;
@@ -93,7 +107,8 @@ float adsr::at(float t, float hold) const {
     return u >= release ? 0.f : from * (1 - u / release) * (1 - u / release);
 }
 
-float svf::next(float x, float cutoff_hz, float q) {
+float svf::next(float x, float cutoff_hz, float q)
+{
     const float fc = std::clamp(cutoff_hz, 10.f, rate * 0.45f);
     const float g = std::tan(pi * fc / rate), k = 1 / std::max(q, 0.05f);
     const float a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
@@ -111,13 +126,15 @@ float svf::next(float x, float cutoff_hz, float q) {
     return v2;
 }
 
-float one_pole::next(float x, float cutoff_hz) {
+float one_pole::next(float x, float cutoff_hz)
+{
     const float a = 1 - std::exp(-two_pi * std::clamp(cutoff_hz, 1.f, rate * 0.45f) / rate);
     m_y += a * (x - m_y);
     return m_y;
 }
 
-void echo(buffer& b, float seconds, float feedback, float mix, float tone_hz) {
+void echo(buffer& b, float seconds, float feedback, float mix, float tone_hz)
+{
     const int d = std::max(1, samples(seconds));
     std::vector<float> dl(static_cast<size_t>(d)), dr(static_cast<size_t>(d));
     one_pole tl, tr;
@@ -137,7 +154,8 @@ namespace {
 class comb {
 public:
     explicit comb(int size) : m_buf(static_cast<size_t>(size)) {}
-    float next(float x, float feedback, float damp) {
+    float next(float x, float feedback, float damp)
+    {
         const float y = m_buf[m_pos];
         m_store = y * (1 - damp) + m_store * damp;
         m_buf[m_pos] = x + m_store * feedback;
@@ -154,7 +172,8 @@ private:
 class allpass {
 public:
     explicit allpass(int size) : m_buf(static_cast<size_t>(size)) {}
-    float next(float x) {
+    float next(float x)
+    {
         const float y = m_buf[m_pos];
         m_buf[m_pos] = x + y * 0.5f;
         if (++m_pos == m_buf.size()) m_pos = 0;
@@ -167,7 +186,8 @@ private:
 };
 } // namespace
 
-void reverb(buffer& b, float room, float damp, float wet, float width) {
+void reverb(buffer& b, float room, float damp, float wet, float width)
+{
     // Freeverb's tunings (at 44.1 kHz), the right side spread by 23 samples.
     static constexpr std::array<int, 8> comb_sizes{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static constexpr std::array<int, 4> allpass_sizes{556, 441, 341, 225};
@@ -175,8 +195,14 @@ void reverb(buffer& b, float room, float damp, float wet, float width) {
     const float d = 0.4f * std::clamp(damp, 0.f, 1.f);
     std::vector<comb> cl, cr;
     std::vector<allpass> al, ar;
-    for (int s : comb_sizes) { cl.emplace_back(s); cr.emplace_back(s + 23); }
-    for (int s : allpass_sizes) { al.emplace_back(s); ar.emplace_back(s + 23); }
+    for (int s : comb_sizes) {
+        cl.emplace_back(s);
+        cr.emplace_back(s + 23);
+    }
+    for (int s : allpass_sizes) {
+        al.emplace_back(s);
+        ar.emplace_back(s + 23);
+    }
     const float wet1 = 3 * wet * (width / 2 + 0.5f), wet2 = 3 * wet * ((1 - width) / 2);
     for (int i = 0; i < b.frames(); ++i) {
         const float in = (b.l[i] + b.r[i]) * 0.015f;
@@ -194,7 +220,8 @@ void reverb(buffer& b, float room, float damp, float wet, float width) {
     }
 }
 
-void dc_block(buffer& b) {
+void dc_block(buffer& b)
+{
     const float r = 1 - two_pi * 20.f / rate;
     for (auto* side : {&b.l, &b.r}) {
         float x1 = 0, y1 = 0;
@@ -207,12 +234,14 @@ void dc_block(buffer& b) {
     }
 }
 
-void normalise(buffer& b, float target) {
+void normalise(buffer& b, float target)
+{
     const float p = b.peak();
     if (p > 0) b.scale(target / p);
 }
 
-void fade_edges(buffer& b, float in, float out) {
+void fade_edges(buffer& b, float in, float out)
+{
     const int n = b.frames(), fi = std::min(n, samples(in)), fo = std::min(n, samples(out));
     for (int i = 0; i < fi; ++i) {
         const float g = static_cast<float>(i) / fi;

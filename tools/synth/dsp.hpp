@@ -11,16 +11,29 @@ constexpr int rate = 44100;
 constexpr float pi = 3.14159265358979f;
 constexpr float two_pi = 2 * pi;
 
-inline int samples(double seconds) { return static_cast<int>(seconds * rate + 0.5); }
-inline float note_hz(float midi) { return 440.f * std::pow(2.f, (midi - 69.f) / 12.f); }
-inline float db(float decibels) { return std::pow(10.f, decibels / 20.f); }
+inline int samples(double seconds)
+{
+    return static_cast<int>(seconds * rate + 0.5);
+}
+inline float note_hz(float midi)
+{
+    return 440.f * std::pow(2.f, (midi - 69.f) / 12.f);
+}
+inline float db(float decibels)
+{
+    return std::pow(10.f, decibels / 20.f);
+}
 
 // A stereo buffer; every sound is made in one.
 struct buffer {
     std::vector<float> l, r;
     explicit buffer(int frames = 0) : l(static_cast<size_t>(frames)), r(static_cast<size_t>(frames)) {}
     int frames() const { return static_cast<int>(l.size()); }
-    void resize(int frames) { l.resize(static_cast<size_t>(frames)); r.resize(static_cast<size_t>(frames)); }
+    void resize(int frames)
+    {
+        l.resize(static_cast<size_t>(frames));
+        r.resize(static_cast<size_t>(frames));
+    }
     // Adds a mono signal at `start` with equal-power panning (-1 left .. 1 right), growing as needed.
     void add(int start, const std::vector<float>& mono, float gain = 1, float pan = 0);
     void add(int start, const buffer& other, float gain = 1);
@@ -32,7 +45,8 @@ struct buffer {
 class rng {
 public:
     explicit rng(std::uint64_t seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-    std::uint64_t next() {
+    std::uint64_t next()
+    {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -61,7 +75,11 @@ private:
 class brown_noise {
 public:
     explicit brown_noise(std::uint64_t seed) : m_rng(seed) {}
-    float next() { m_y = 0.997f * m_y + 0.06f * m_rng.bipolar(); return m_y * 3.f; }
+    float next()
+    {
+        m_y = 0.997f * m_y + 0.06f * m_rng.bipolar();
+        return m_y * 3.f;
+    }
 
 private:
     rng m_rng;
@@ -90,7 +108,8 @@ struct adsr {
 };
 
 // Exponential decay envelope with a short linear attack.
-inline float hit(float t, float attack, float decay) {
+inline float hit(float t, float attack, float decay)
+{
     if (t < 0) return 0;
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) / decay);
@@ -124,7 +143,10 @@ void echo(buffer& b, float seconds, float feedback, float mix, float tone_hz = 3
 void reverb(buffer& b, float room, float damp, float wet, float width = 1);
 
 // Soft saturation towards +-1.
-inline float soft_clip(float x) { return std::tanh(x); }
+inline float soft_clip(float x)
+{
+    return std::tanh(x);
+}
 
 // Removes any DC offset and rumble below ~20 Hz (brown noise and saturated drums leave some).
 void dc_block(buffer& b);

@@ -10,12 +10,19 @@
 namespace synth {
 namespace {
 
-signal make(float seconds) { return signal(static_cast<size_t>(std::max(1, samples(seconds)))); }
-float t_of(size_t i) { return static_cast<float>(i) / rate; }
+signal make(float seconds)
+{
+    return signal(static_cast<size_t>(std::max(1, samples(seconds))));
+}
+float t_of(size_t i)
+{
+    return static_cast<float>(i) / rate;
+}
 
 } // namespace
 
-signal pad(const note& n) {
+signal pad(const note& n)
+{
     const adsr env{1.2f, 1.5f, 0.8f, 2.5f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -27,7 +34,8 @@ signal pad(const note& n) {
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         float x = 0;
-        for (int k = 0; k < 4; ++k) x += osc[k].next(hz * std::pow(2.f, detune[k] / 12.f) * (1 + 0.002f * std::sin(1.3f * t + k)));
+        for (int k = 0; k < 4; ++k)
+            x += osc[k].next(hz * std::pow(2.f, detune[k] / 12.f) * (1 + 0.002f * std::sin(1.3f * t + k)));
         x = x * 0.25f + 0.12f * sub.next(hz * 0.5f);
         const float e = env.at(t, n.hold);
         const float cutoff = 350 + 900 * n.velocity * e + 200 * std::sin(0.4f * t);
@@ -36,7 +44,8 @@ signal pad(const note& n) {
     return s;
 }
 
-signal strings(const note& n) {
+signal strings(const note& n)
+{
     const adsr env{0.35f, 0.4f, 0.85f, 0.9f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -53,7 +62,8 @@ signal strings(const note& n) {
     return s;
 }
 
-signal choir(const note& n) {
+signal choir(const note& n)
+{
     const adsr env{0.6f, 0.5f, 0.85f, 1.6f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -71,7 +81,8 @@ signal choir(const note& n) {
     return s;
 }
 
-signal bass(const note& n) {
+signal bass(const note& n)
+{
     const adsr env{0.005f, 0.25f, 0.6f, 0.15f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -86,7 +97,8 @@ signal bass(const note& n) {
     return s;
 }
 
-signal pluck(const note& n) {
+signal pluck(const note& n)
+{
     const float hz = note_hz(n.midi);
     signal s = make(n.hold + 1.8f);
     const int period = std::max(2, static_cast<int>(rate / hz + 0.5f));
@@ -109,7 +121,8 @@ signal pluck(const note& n) {
     return s;
 }
 
-signal bell(const note& n) {
+signal bell(const note& n)
+{
     const float hz = note_hz(n.midi);
     const float decay = 1.2f + 2.0f * std::clamp(n.hold, 0.f, 2.f);
     signal s = make(decay * 3.5f);
@@ -120,7 +133,8 @@ signal bell(const note& n) {
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         const float index = (3.2f * std::exp(-t / 0.5f) + 0.5f) * soften;
-        float x = std::sin(two_pi * static_cast<float>(pc) + index * std::sin(two_pi * static_cast<float>(pm))) * hit(t, 0.002f, decay);
+        float x = std::sin(two_pi * static_cast<float>(pc) + index * std::sin(two_pi * static_cast<float>(pm))) *
+                  hit(t, 0.002f, decay);
         x += 0.25f * std::sin(two_pi * static_cast<float>(pp)) * hit(t, 0.002f, decay * 0.4f);
         pc = std::fmod(pc + hz / rate, 1.0);
         pm = std::fmod(pm + hz * 3.5 / rate, 1.0);
@@ -130,7 +144,8 @@ signal bell(const note& n) {
     return s;
 }
 
-signal glass(const note& n) {
+signal glass(const note& n)
+{
     const float hz = note_hz(n.midi);
     const adsr env{0.004f, 0.6f, 0.25f, 0.8f};
     signal s = make(env.length(n.hold) + 0.2f);
@@ -143,7 +158,8 @@ signal glass(const note& n) {
     return s;
 }
 
-signal lead(const note& n) {
+signal lead(const note& n)
+{
     const adsr env{0.03f, 0.3f, 0.7f, 0.4f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -159,7 +175,8 @@ signal lead(const note& n) {
     return s;
 }
 
-signal brass(const note& n) {
+signal brass(const note& n)
+{
     const adsr env{0.08f, 0.3f, 0.75f, 0.5f};
     signal s = make(env.length(n.hold));
     const float hz = note_hz(n.midi);
@@ -174,19 +191,23 @@ signal brass(const note& n) {
     return s;
 }
 
-signal kick(const note& n) {
+signal kick(const note& n)
+{
     signal s = make(0.6f);
     oscillator body(wave::sine);
     rng click(n.seed);
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = t_of(i);
         const float hz = 45 + 110 * std::exp(-t / 0.035f);
-        s[i] = (soft_clip(1.6f * body.next(hz)) * hit(t, 0.001f, 0.22f) + 0.3f * click.bipolar() * hit(t, 0.0005f, 0.004f)) * n.velocity;
+        s[i] = (soft_clip(1.6f * body.next(hz)) * hit(t, 0.001f, 0.22f) +
+                0.3f * click.bipolar() * hit(t, 0.0005f, 0.004f)) *
+               n.velocity;
     }
     return s;
 }
 
-signal snare(const note& n) {
+signal snare(const note& n)
+{
     signal s = make(0.5f);
     oscillator tone(wave::triangle);
     rng noise(n.seed);
@@ -199,7 +220,8 @@ signal snare(const note& n) {
     return s;
 }
 
-signal hat(const note& n) {
+signal hat(const note& n)
+{
     const float decay = 0.025f + 0.12f * std::clamp(n.hold, 0.f, 1.f);
     signal s = make(decay * 6 + 0.02f);
     rng noise(n.seed);
@@ -212,7 +234,8 @@ signal hat(const note& n) {
     return s;
 }
 
-signal tom(const note& n) {
+signal tom(const note& n)
+{
     signal s = make(0.9f);
     oscillator body(wave::sine);
     rng noise(n.seed);
@@ -226,7 +249,8 @@ signal tom(const note& n) {
     return s;
 }
 
-signal boom(const note& n) {
+signal boom(const note& n)
+{
     signal s = make(4.f);
     oscillator body(wave::sine);
     brown_noise rumble(n.seed);
@@ -241,7 +265,8 @@ signal boom(const note& n) {
     return s;
 }
 
-signal shaker(const note& n) {
+signal shaker(const note& n)
+{
     signal s = make(0.2f);
     rng noise(n.seed);
     svf bp(svf::band);
@@ -252,11 +277,12 @@ signal shaker(const note& n) {
     return s;
 }
 
-instrument_fn find_instrument(const std::string& name) {
+instrument_fn find_instrument(const std::string& name)
+{
     static const std::map<std::string, instrument_fn> all{
-        {"pad", pad},   {"strings", strings}, {"choir", choir}, {"bass", bass},   {"pluck", pluck},
-        {"bell", bell}, {"glass", glass},     {"lead", lead},   {"brass", brass}, {"kick", kick},
-        {"snare", snare}, {"hat", hat},       {"tom", tom},     {"boom", boom},   {"shaker", shaker},
+        {"pad", pad},     {"strings", strings}, {"choir", choir}, {"bass", bass},   {"pluck", pluck},
+        {"bell", bell},   {"glass", glass},     {"lead", lead},   {"brass", brass}, {"kick", kick},
+        {"snare", snare}, {"hat", hat},         {"tom", tom},     {"boom", boom},   {"shaker", shaker},
     };
     const auto it = all.find(name);
     return it == all.end() ? nullptr : it->second;

@@ -24,11 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string row(const std::string& name, const synth::measures& m, bool loop) {
+std::string row(const std::string& name, const synth::measures& m, bool loop)
+{
     char line[256];
-    std::snprintf(line, sizeof line, "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %7.2f  low/mid/high %3.0f/%3.0f/%3.0f %%",
-                  name.c_str(), m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
-                  loop ? m.seam : m.tail_db, 100 * m.low, 100 * m.mid, 100 * m.high);
+    std::snprintf(
+        line, sizeof line,
+        "%-42s %6.2f s  peak %6.1f  rms %6.1f  loudest %6.1f  dc %6.1f  %s %7.2f  low/mid/high %3.0f/%3.0f/%3.0f %%",
+        name.c_str(), m.seconds, m.peak_db, m.rms_db, m.loudest_db, m.dc_db, loop ? "seam" : "end ",
+        loop ? m.seam : m.tail_db, 100 * m.low, 100 * m.mid, 100 * m.high);
     std::string out = line;
     if (loop) {
         std::snprintf(line, sizeof line, "  seam/p99 %.2f", m.seam_p99);
@@ -37,18 +40,23 @@ std::string row(const std::string& name, const synth::measures& m, bool loop) {
     return out;
 }
 
-const synth::sound_def& find(const std::vector<synth::sound_def>& all, const std::string& path) {
+const synth::sound_def& find(const std::vector<synth::sound_def>& all, const std::string& path)
+{
     for (const auto& s : all)
         if (s.path == path) return s;
     throw std::runtime_error("no sound " + path + " (see: synth list)");
 }
 
-void write(const synth::sound_def& s, const synth::buffer& b, const std::string& file) {
-    if (file.size() > 4 && file.substr(file.size() - 4) == ".wav") synth::write_wav(file, b, s.channels);
-    else synth::write_ogg(file, b, s.channels, s.quality);
+void write(const synth::sound_def& s, const synth::buffer& b, const std::string& file)
+{
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".wav")
+        synth::write_wav(file, b, s.channels);
+    else
+        synth::write_ogg(file, b, s.channels, s.quality);
 }
 
-int render_all(const std::vector<synth::sound_def>& all, const fs::path& out, const std::string& report) {
+int render_all(const std::vector<synth::sound_def>& all, const fs::path& out, const std::string& report)
+{
     std::vector<std::string> rows(all.size());
     std::atomic<size_t> next{0};
     std::mutex failure_lock;
@@ -88,7 +96,8 @@ int render_all(const std::vector<synth::sound_def>& all, const fs::path& out, co
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string scores = ENDFALL_SYNTH_SCORES, report;
     for (size_t i = 0; i + 1 < args.size();) {
@@ -116,7 +125,8 @@ int main(int argc, char** argv) {
         } else if (command == "spectrogram" && args.size() == 3) {
             synth::write_spectrogram(synth::read_audio(args[1]), args[2]);
         } else if (command == "measure" && args.size() >= 2) {
-            for (size_t i = 1; i < args.size(); ++i) std::cout << row(args[i], synth::measure(synth::read_audio(args[i])), true) << '\n';
+            for (size_t i = 1; i < args.size(); ++i)
+                std::cout << row(args[i], synth::measure(synth::read_audio(args[i])), true) << '\n';
         } else {
             std::cerr << "usage: synth list | render-all OUT [--report FILE] | render PATH OUT.wav | "
                          "to-wav IN.ogg OUT.wav | measure FILE... | spectrogram FILE OUT.png   [--scores DIR]\n";

@@ -7,24 +7,34 @@
 
 namespace synth {
 
-float parse_pitch(const std::string& name) {
+float parse_pitch(const std::string& name)
+{
     static const int base[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw score_error("bad pitch " + name);
     int semitone = base[name[0] - 'A'];
     size_t i = 1;
-    if (name[i] == '#') { ++semitone; ++i; }
-    else if (name[i] == 'b') { --semitone; ++i; }
+    if (name[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (name[i] == 'b') {
+        --semitone;
+        ++i;
+    }
     if (i >= name.size()) throw score_error("bad pitch " + name);
     int octave = 0;
     bool negative = false;
-    if (name[i] == '-') { negative = true; ++i; }
+    if (name[i] == '-') {
+        negative = true;
+        ++i;
+    }
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') throw score_error("bad pitch " + name);
     octave = name[i] - '0';
     if (negative) octave = -octave;
     return static_cast<float>((octave + 1) * 12 + semitone);
 }
 
-int score::total_steps() const {
+int score::total_steps() const
+{
     int n = 0;
     for (const auto& p : song) n += pattern_steps.at(p);
     return n;
@@ -32,7 +42,8 @@ int score::total_steps() const {
 
 namespace {
 
-float number(const std::string& key, const std::string& value) {
+float number(const std::string& key, const std::string& value)
+{
     try {
         size_t used = 0;
         const float v = std::stof(value, &used);
@@ -44,7 +55,8 @@ float number(const std::string& key, const std::string& value) {
 }
 
 // key=value words into a map.
-std::map<std::string, std::string> options(std::istringstream& words) {
+std::map<std::string, std::string> options(std::istringstream& words)
+{
     std::map<std::string, std::string> out;
     std::string word;
     while (words >> word) {
@@ -57,7 +69,8 @@ std::map<std::string, std::string> options(std::istringstream& words) {
 
 } // namespace
 
-score parse_score(const std::string& text, const std::string& origin) {
+score parse_score(const std::string& text, const std::string& origin)
+{
     score s;
     std::istringstream lines(text);
     std::string line, pattern;
@@ -88,25 +101,37 @@ score parse_score(const std::string& text, const std::string& origin) {
             std::string head;
             if (!(words >> head)) continue;
             if (head == "tempo") {
-                std::string v; words >> v; s.tempo = number("tempo", v);
+                std::string v;
+                words >> v;
+                s.tempo = number("tempo", v);
                 if (s.tempo < 20 || s.tempo > 300) throw score_error("tempo out of range");
             } else if (head == "steps") {
-                std::string v; words >> v; s.steps_per_beat = static_cast<int>(number("steps", v));
+                std::string v;
+                words >> v;
+                s.steps_per_beat = static_cast<int>(number("steps", v));
                 if (s.steps_per_beat < 1 || s.steps_per_beat > 16) throw score_error("steps out of range");
             } else if (head == "loop") {
-                std::string v; words >> v;
+                std::string v;
+                words >> v;
                 if (v != "yes" && v != "no") throw score_error("loop is yes or no");
                 s.loop = v == "yes";
             } else if (head == "space") {
                 for (const auto& [k, v] : options(words)) {
                     const float x = number(k, v);
-                    if (k == "room") s.room = x;
-                    else if (k == "damp") s.damp = x;
-                    else if (k == "wet") s.wet = x;
-                    else if (k == "echo") s.echo_beats = x;
-                    else if (k == "feedback") s.feedback = std::clamp(x, 0.f, 0.9f);
-                    else if (k == "mix") s.echo_mix = x;
-                    else throw score_error("unknown space option " + k);
+                    if (k == "room")
+                        s.room = x;
+                    else if (k == "damp")
+                        s.damp = x;
+                    else if (k == "wet")
+                        s.wet = x;
+                    else if (k == "echo")
+                        s.echo_beats = x;
+                    else if (k == "feedback")
+                        s.feedback = std::clamp(x, 0.f, 0.9f);
+                    else if (k == "mix")
+                        s.echo_mix = x;
+                    else
+                        throw score_error("unknown space option " + k);
                 }
             } else if (head == "track") {
                 score_track t;
@@ -118,12 +143,18 @@ score parse_score(const std::string& text, const std::string& origin) {
                     if (tr.name == t.name) throw score_error("track " + t.name + " defined twice");
                 for (const auto& [k, v] : options(words)) {
                     const float x = number(k, v);
-                    if (k == "vol") t.volume = x;
-                    else if (k == "pan") t.pan = x;
-                    else if (k == "space") t.space = std::clamp(x, 0.f, 1.f);
-                    else if (k == "octave") t.octave = static_cast<int>(x);
-                    else if (k == "loose") t.loose = std::clamp(x, 0.f, 30.f);
-                    else throw score_error("unknown track option " + k);
+                    if (k == "vol")
+                        t.volume = x;
+                    else if (k == "pan")
+                        t.pan = x;
+                    else if (k == "space")
+                        t.space = std::clamp(x, 0.f, 1.f);
+                    else if (k == "octave")
+                        t.octave = static_cast<int>(x);
+                    else if (k == "loose")
+                        t.loose = std::clamp(x, 0.f, 30.f);
+                    else
+                        throw score_error("unknown track option " + k);
                 }
                 s.tracks.push_back(t);
             } else if (head == "pattern") {
@@ -153,12 +184,22 @@ score parse_score(const std::string& text, const std::string& origin) {
                     } else if (token != ".") {
                         score_event e;
                         e.step = step;
-                        if (token.back() == '!') { e.velocity = 1.0f; token.pop_back(); }
-                        else if (token.back() == '?') { e.velocity = 0.5f; token.pop_back(); }
-                        if (token == "x") e.midi = {60};
-                        else if (token == "X") { e.midi = {60}; e.velocity = 1.0f; }
-                        else if (token == "o") { e.midi = {60}; e.velocity = 0.45f; }
-                        else {
+                        if (token.back() == '!') {
+                            e.velocity = 1.0f;
+                            token.pop_back();
+                        } else if (token.back() == '?') {
+                            e.velocity = 0.5f;
+                            token.pop_back();
+                        }
+                        if (token == "x")
+                            e.midi = {60};
+                        else if (token == "X") {
+                            e.midi = {60};
+                            e.velocity = 1.0f;
+                        } else if (token == "o") {
+                            e.midi = {60};
+                            e.velocity = 0.45f;
+                        } else {
                             std::istringstream chord(token);
                             std::string pitch;
                             while (std::getline(chord, pitch, '+')) e.midi.push_back(parse_pitch(pitch));
@@ -182,7 +223,8 @@ score parse_score(const std::string& text, const std::string& origin) {
     return s;
 }
 
-buffer render_score(const score& s, std::uint64_t seed) {
+buffer render_score(const score& s, std::uint64_t seed)
+{
     const double step = s.step_seconds();
     const int length = samples(s.seconds());
     buffer dry(length), space(length);

@@ -33,8 +33,8 @@ struct score_track {
 };
 
 struct score_event {
-    int step = 0;        // from the start of its pattern
-    int length = 1;      // in steps, holds included
+    int step = 0;   // from the start of its pattern
+    int length = 1; // in steps, holds included
     std::vector<float> midi;
     float velocity = 0.8f;
 };

@@ -9,10 +9,10 @@
 namespace synth {
 
 struct sound_def {
-    std::string path;       // resource path without extension: "sounds/button_click"
+    std::string path; // resource path without extension: "sounds/button_click"
     int channels = 1;
-    float quality = 0.3f;   // Vorbis quality
-    bool loop = false;      // music: must join its end to its start
+    float quality = 0.3f; // Vorbis quality
+    bool loop = false;    // music: must join its end to its start
     std::function<buffer()> make;
 };
 
@@ -20,7 +20,8 @@ struct sound_def {
 std::vector<sound_def> catalogue(const std::string& scores_dir);
 
 // The scenarios in catalogue order; their number (1..4) is the "T" of the branch tags.
-inline const std::vector<std::string>& scenario_names() {
+inline const std::vector<std::string>& scenario_names()
+{
     static const std::vector<std::string> names{"nowadays", "mystic", "future", "past"};
     return names;
 }

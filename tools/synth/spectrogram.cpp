@@ -13,7 +13,8 @@
 namespace synth {
 namespace {
 
-void fft(std::vector<std::complex<float>>& a) {
+void fft(std::vector<std::complex<float>>& a)
+{
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
@@ -35,7 +36,8 @@ void fft(std::vector<std::complex<float>>& a) {
 }
 
 // Dark blue through red to pale yellow, for 0..1.
-void colour(float v, unsigned char* p) {
+void colour(float v, unsigned char* p)
+{
     v = std::clamp(v, 0.f, 1.f);
     p[0] = static_cast<unsigned char>(255 * std::clamp(v * 2.2f - 0.4f, 0.f, 1.f));
     p[1] = static_cast<unsigned char>(255 * std::clamp(v * 2.0f - 1.0f, 0.f, 1.f));
@@ -45,7 +47,8 @@ void colour(float v, unsigned char* p) {
 
 } // namespace
 
-void write_spectrogram(const buffer& b, const std::string& png, int width) {
+void write_spectrogram(const buffer& b, const std::string& png, int width)
+{
     constexpr int n = 2048, spec_h = 300, wave_h = 80;
     const int h = spec_h + wave_h;
     std::vector<unsigned char> img(static_cast<size_t>(width) * h * 4, 0);
@@ -64,7 +67,8 @@ void write_spectrogram(const buffer& b, const std::string& png, int width) {
             // Row y covers a band of the log axis; take the loudest bin in it.
             const float f0 = 30 * std::pow(20000.f / 30, static_cast<float>(spec_h - 1 - y) / spec_h);
             const float f1 = 30 * std::pow(20000.f / 30, static_cast<float>(spec_h - y) / spec_h);
-            const int k0 = std::max(1, static_cast<int>(f0 * n / rate)), k1 = std::max(k0 + 1, static_cast<int>(f1 * n / rate));
+            const int k0 = std::max(1, static_cast<int>(f0 * n / rate)),
+                      k1 = std::max(k0 + 1, static_cast<int>(f1 * n / rate));
             float m = 0;
             for (int k = k0; k < k1 && k < n / 2; ++k) m = std::max(m, std::abs(a[k]));
             const float decibels = 20 * std::log10(std::max(1e-7f, m / (n / 4.f)));
@@ -78,7 +82,9 @@ void write_spectrogram(const buffer& b, const std::string& png, int width) {
         const int bar = static_cast<int>(std::min(1.f, peak) * (wave_h / 2 - 2));
         for (int y = spec_h + wave_h / 2 - bar; y <= spec_h + wave_h / 2 + bar; ++y) {
             auto* p = &img[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = 150; p[1] = 210; p[2] = 220;
+            p[0] = 150;
+            p[1] = 210;
+            p[2] = 220;
         }
     }
     // Octave lines at 125, 250 ... 16000 Hz.
@@ -89,7 +95,8 @@ void write_spectrogram(const buffer& b, const std::string& png, int width) {
             p[0] = p[1] = p[2] = 110;
         }
     }
-    if (!stbi_write_png(png.c_str(), width, h, 4, img.data(), width * 4)) throw std::runtime_error("cannot write " + png);
+    if (!stbi_write_png(png.c_str(), width, h, 4, img.data(), width * 4))
+        throw std::runtime_error("cannot write " + png);
 }
 
 } // namespace synth

@@ -16,15 +16,19 @@
 
 namespace {
 
-TEST(Pitch, NamesMapToMidiNumbers) {
-    const std::pair<const char*, float> cases[] = {{"A4", 69}, {"C4", 60}, {"C#3", 49}, {"Bb2", 46}, {"E1", 28}, {"A0", 21}, {"B-1", 11}};
+TEST(Pitch, NamesMapToMidiNumbers)
+{
+    const std::pair<const char*, float> cases[] = {{"A4", 69}, {"C4", 60}, {"C#3", 49}, {"Bb2", 46},
+                                                   {"E1", 28}, {"A0", 21}, {"B-1", 11}};
     for (const auto& [name, midi] : cases) EXPECT_EQ(synth::parse_pitch(name), midi) << name;
-    for (const char* bad : {"H2", "C", "C#", "c4", "C44", "A#"}) EXPECT_THROW(synth::parse_pitch(bad), synth::score_error) << bad;
+    for (const char* bad : {"H2", "C", "C#", "c4", "C44", "A#"})
+        EXPECT_THROW(synth::parse_pitch(bad), synth::score_error) << bad;
 }
 
 const char* header = "tempo 120\nsteps 2\ntrack p pad loose=6 pan=-0.5\ntrack k kick\n";
 
-TEST(Score, ReadsPatternsHoldsChordsAndTheSong) {
+TEST(Score, ReadsPatternsHoldsChordsAndTheSong)
+{
     const auto s = synth::parse_score(std::string(header) +
                                           "pattern A # the verse\np: A3+C4 - - . | E4! . . .\nk: x . X o | . . . .\n"
                                           "pattern B\np: A2 - F#2 -\nsong A B\nsong A\n",
@@ -51,16 +55,17 @@ TEST(Score, ReadsPatternsHoldsChordsAndTheSong) {
     EXPECT_EQ(b[1].midi, (std::vector<float>{42})); // F#2: a sharp, not a comment
 }
 
-TEST(Score, NamesTheLineOfEveryMistake) {
+TEST(Score, NamesTheLineOfEveryMistake)
+{
     const std::pair<const char*, const char*> cases[] = {
-        {"pattern A\np: A3 - .\nk: x . . .\nsong A\n", "t.score:8:"},   // tracks of different lengths (found at the song)
-        {"pattern A\np: - A3\nsong A\n", "t.score:6:"},                 // a hold with nothing before it
-        {"track q drum\n", "t.score:5:"},                               // unknown instrument
-        {"pattern A\nz: x\n", "t.score:6:"},                            // unknown track
-        {"pattern A\np: A3\nsong A C\n", "t.score:7:"},                 // unknown pattern
-        {"pattern A\np: Q3\n", "t.score:6:"},                           // bad pitch
-        {"tempo fast\n", "t.score:5:"},                                 // bad number
-        {"pattern A\np: A3\n", "t.score:6:"},                           // no song
+        {"pattern A\np: A3 - .\nk: x . . .\nsong A\n", "t.score:8:"}, // tracks of different lengths (found at the song)
+        {"pattern A\np: - A3\nsong A\n", "t.score:6:"},               // a hold with nothing before it
+        {"track q drum\n", "t.score:5:"},                             // unknown instrument
+        {"pattern A\nz: x\n", "t.score:6:"},                          // unknown track
+        {"pattern A\np: A3\nsong A C\n", "t.score:7:"},               // unknown pattern
+        {"pattern A\np: Q3\n", "t.score:6:"},                         // bad pitch
+        {"tempo fast\n", "t.score:5:"},                               // bad number
+        {"pattern A\np: A3\n", "t.score:6:"},                         // no song
     };
     for (const auto& [body, where] : cases) {
         try {
@@ -72,7 +77,8 @@ TEST(Score, NamesTheLineOfEveryMistake) {
     }
 }
 
-TEST(Score, ALoopFoldsItsTailSoTheEndFlowsIntoTheStart) {
+TEST(Score, ALoopFoldsItsTailSoTheEndFlowsIntoTheStart)
+{
     // A pad that starts on the last beat rings across the end of the loop.
     const std::string text = "tempo 120\nsteps 1\nspace wet=0.3\ntrack p pad vol=1 space=0.5\n"
                              "pattern A\np: A3 - . E3 - - . C4\nsong A\n";
@@ -90,7 +96,8 @@ TEST(Score, ALoopFoldsItsTailSoTheEndFlowsIntoTheStart) {
     EXPECT_EQ(again.l, looped.l); // the same score and seed give the same samples
 }
 
-TEST(AudioFiles, VorbisRoundTripKeepsLengthAndShapeAndIsReproducible) {
+TEST(AudioFiles, VorbisRoundTripKeepsLengthAndShapeAndIsReproducible)
+{
     synth::buffer b(synth::samples(0.5));
     for (int i = 0; i < b.frames(); ++i) {
         b.l[i] = 0.5f * std::sin(synth::two_pi * 440.f * i / synth::rate);
@@ -101,7 +108,10 @@ TEST(AudioFiles, VorbisRoundTripKeepsLengthAndShapeAndIsReproducible) {
     const auto a = (dir / "a.ogg").string(), c = (dir / "c.ogg").string(), w = (dir / "w.wav").string();
     synth::write_ogg(a, b, 2, 0.3f);
     synth::write_ogg(c, b, 2, 0.3f);
-    auto bytes = [](const std::string& f) { std::ifstream in(f, std::ios::binary); return std::string(std::istreambuf_iterator<char>(in), {}); };
+    auto bytes = [](const std::string& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
     EXPECT_EQ(bytes(a), bytes(c));
     const auto back = synth::read_audio(a);
     ASSERT_EQ(back.frames(), b.frames());
@@ -121,25 +131,29 @@ TEST(AudioFiles, VorbisRoundTripKeepsLengthAndShapeAndIsReproducible) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Catalogue, MakesEverySoundTheGameLoadsOnce) {
+TEST(Catalogue, MakesEverySoundTheGameLoadsOnce)
+{
     const auto all = synth::catalogue(ENDFALL_SYNTH_SCORES);
     std::set<std::string> paths;
     for (const auto& s : all) EXPECT_TRUE(paths.insert(s.path).second) << "twice: " << s.path;
-    std::vector<std::string> wanted{"sounds/button_click", "sounds/story_slider", "sounds/story_buy", "sounds/story_select",
-                                    "sounds/point_appeared", "sounds/point_gathered", "sounds/button_back",
-                                    "sounds/sound_lose", "sounds/sound_victory", "sounds/sound_achievement",
-                                    "sounds/scenario/R_shield", "music/music2", "music/ambient_menu", "music/ambient_game"};
+    std::vector<std::string> wanted{"sounds/button_click",      "sounds/story_slider",      "sounds/story_buy",
+                                    "sounds/story_select",      "sounds/point_appeared",    "sounds/point_gathered",
+                                    "sounds/button_back",       "sounds/sound_lose",        "sounds/sound_victory",
+                                    "sounds/sound_achievement", "sounds/scenario/R_shield", "music/music2",
+                                    "music/ambient_menu",       "music/ambient_game"};
     for (int t = 0; t < 4; ++t) {
         const auto& name = synth::scenario_names()[t];
         wanted.push_back("sounds/sound_R_" + name);
-        for (int b = 1; b <= 6; ++b) wanted.push_back("sounds/scenario/T" + std::to_string(t + 1) + "B" + std::to_string(b));
+        for (int b = 1; b <= 6; ++b)
+            wanted.push_back("sounds/scenario/T" + std::to_string(t + 1) + "B" + std::to_string(b));
         for (int i = 0; i < 6; ++i) wanted.push_back("sounds/scenario/background/" + name + "_" + std::to_string(i));
     }
     for (const auto& w : wanted) EXPECT_TRUE(paths.count(w)) << "missing: " << w;
     EXPECT_EQ(paths.size(), wanted.size());
 }
 
-TEST(Catalogue, EffectsStartAndEndInSilenceWithoutClipping) {
+TEST(Catalogue, EffectsStartAndEndInSilenceWithoutClipping)
+{
     for (const auto& s : synth::catalogue(ENDFALL_SYNTH_SCORES)) {
         if (s.loop || s.path.find("background") != std::string::npos) continue;
         const auto m = synth::measure(s.make());
@@ -152,7 +166,8 @@ TEST(Catalogue, EffectsStartAndEndInSilenceWithoutClipping) {
 }
 
 // The loudness of a sound in 50 ms frames over its first 4.5 s, its loudest frame 1.
-std::vector<float> envelope(const synth::buffer& b) {
+std::vector<float> envelope(const synth::buffer& b)
+{
     const int frame = synth::samples(0.05f);
     std::vector<float> e(90, 0.f);
     for (size_t k = 0; k < e.size(); ++k) {
@@ -166,7 +181,8 @@ std::vector<float> envelope(const synth::buffer& b) {
     return e;
 }
 
-TEST(Catalogue, EveryBranchClosesWithASoundOfItsOwnShapeOrLength) {
+TEST(Catalogue, EveryBranchClosesWithASoundOfItsOwnShapeOrLength)
+{
     struct sting {
         std::string path;
         float seconds;
@@ -183,15 +199,18 @@ TEST(Catalogue, EveryBranchClosesWithASoundOfItsOwnShapeOrLength) {
     for (size_t a = 0; a < stings.size(); ++a)
         for (size_t b = a + 1; b < stings.size(); ++b) {
             float distance = 0;
-            for (size_t k = 0; k < stings[a].shape.size(); ++k) distance += std::fabs(stings[a].shape[k] - stings[b].shape[k]);
+            for (size_t k = 0; k < stings[a].shape.size(); ++k)
+                distance += std::fabs(stings[a].shape[k] - stings[b].shape[k]);
             distance /= static_cast<float>(stings[a].shape.size());
             const float longer = std::fabs(stings[a].seconds - stings[b].seconds);
             EXPECT_TRUE(longer >= 0.15f || distance >= 0.05f)
-                << stings[a].path << " and " << stings[b].path << " sound alike: " << longer << " s apart, shapes " << distance << " apart";
+                << stings[a].path << " and " << stings[b].path << " sound alike: " << longer << " s apart, shapes "
+                << distance << " apart";
         }
 }
 
-TEST(Catalogue, MusicAndBackgroundsKeepTheirWeightWhereAPhoneSpeakerPlays) {
+TEST(Catalogue, MusicAndBackgroundsKeepTheirWeightWhereAPhoneSpeakerPlays)
+{
     // A phone's speaker plays little below 250 Hz; what plays for minutes must not live there.
     for (const auto& s : synth::catalogue(ENDFALL_SYNTH_SCORES)) {
         if (!s.loop && s.path.find("background") == std::string::npos) continue;

@@ -74,10 +74,12 @@ outputs make_outputs(const fs::path& content, const fs::path& resources)
     for (const endfall::scenario& s : catalogue.m_scenarios) {
         const std::string name = s.name.value_or("");
         const fs::path source_path = content / "trees" / (name + ".tree");
-        const auto source = tree_layout::parse_tree_source(engine::device::read_file(source_path), source_path.string());
+        const auto source =
+            tree_layout::parse_tree_source(engine::device::read_file(source_path), source_path.string());
         if (source.scenario != name)
             throw tree_layout::source_error(source_path.string() + ": says scenario \"" + source.scenario + "\"");
-        out.trees.push_back({resources / (s.directory.value_or("scenarios/" + name) + "/tree.xml"), tree_text(source, s)});
+        out.trees.push_back(
+            {resources / (s.directory.value_or("scenarios/" + name) + "/tree.xml"), tree_text(source, s)});
         tree_layout::collect_rows(source, rows, achievements);
     }
     rows.insert(rows.end(), achievements.begin(), achievements.end());
@@ -100,7 +102,8 @@ int main(int argc, char** argv)
     try {
         int stale = 0;
         auto report = [&](const fs::path& path) {
-            std::fprintf(stderr, "tree_layout: %s is out of date (run tools/tree_layout/regenerate.sh)\n", path.string().c_str());
+            std::fprintf(stderr, "tree_layout: %s is out of date (run tools/tree_layout/regenerate.sh)\n",
+                         path.string().c_str());
             ++stale;
         };
         const outputs made = make_outputs(argv[2], argv[3]);

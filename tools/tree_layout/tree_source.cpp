@@ -107,7 +107,9 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
 
         if (indent == 0 && (head == "scenario" || head == "sheet" || head == "news")) {
             if (w.size() != 2) reader.fail(quoted(head) + " takes one word");
-            (head == "scenario" ? source.scenario : head == "sheet" ? source.sheet : source.news_sheet) = std::string(w[1]);
+            (head == "scenario" ? source.scenario
+             : head == "sheet"  ? source.sheet
+                                : source.news_sheet) = std::string(w[1]);
         } else if (head == "root" || head == "disaster" || head == "precondition" || head == "escape") {
             source_node node;
             node.line = reader.line;
@@ -173,7 +175,8 @@ tree_source parse_tree_source(std::string_view text, const std::string& file)
         // The tree screen shows a branch by its head's title, and no other.
         if (head && node.type != tree_node_type::escape && node.title.empty())
             throw source_error(at + node.key + " heads a branch and needs its \"title\"");
-        if (!head && !node.title.empty()) throw source_error(at + node.key + " heads no branch; only a head has a \"title\"");
+        if (!head && !node.title.empty())
+            throw source_error(at + node.key + " heads no branch; only a head has a \"title\"");
         for (const source_node& child : node.children) self(self, child, &node == &source.root);
     };
     described(described, source.root, false);
@@ -214,7 +217,8 @@ std::string csv_cell(std::string_view text, std::string_view where)
 {
     for (const char c : text)
         if (c == '"' || c == '\\' || c == '\n' || c == '\r')
-            throw source_error(std::string(where) + ": a text may not hold a double quote, a backslash or a line break");
+            throw source_error(std::string(where) +
+                               ": a text may not hold a double quote, a backslash or a line break");
     // The font has no glyphs for the rare Cyrillic letters with grave accents and Ѐ/ѐ.
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
@@ -230,7 +234,8 @@ std::string csv_cell(std::string_view text, std::string_view where)
 
 bool is_generated_key(std::string_view key, const std::set<std::string, std::less<>>& made)
 {
-    if (made.count(key) || key.starts_with("NEWS_") || key.starts_with("ACHIEVEMENT_") || key.starts_with("TITLE_T")) return true;
+    if (made.count(key) || key.starts_with("NEWS_") || key.starts_with("ACHIEVEMENT_") || key.starts_with("TITLE_T"))
+        return true;
     // Node keys: T<scenario> then _ROOT, B<branch>_, R_ or E_.
     if (key.size() < 3 || key[0] != 'T' || key[1] < '1' || key[1] > '9') return false;
     const std::string_view rest = key.substr(2);
@@ -265,8 +270,10 @@ made_table make_table(const std::vector<text_row>& rows, std::string_view curren
     out.text = std::string(lines[0]) + "\n";
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        if (is_generated_key(first_cell(lines[i]), made)) out.current_generated.emplace_back(lines[i]);
-        else out.text.append(lines[i]).append(1, '\n');
+        if (is_generated_key(first_cell(lines[i]), made))
+            out.current_generated.emplace_back(lines[i]);
+        else
+            out.text.append(lines[i]).append(1, '\n');
     }
     for (const std::string& line : out.generated_lines) out.text.append(line).append(1, '\n');
     return out;

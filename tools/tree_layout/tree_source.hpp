@@ -28,20 +28,20 @@ struct source_node {
     std::string key;
     endfall::serialize::tree_node_type type = endfall::serialize::tree_node_type::disaster;
     bool root = false;
-    std::string icon;        // the picture's name in the scenario's node and news sheets
-    float strength = 0;      // kill speed of a disaster, escape slowdown of the other kinds
-    text_pair description;   // the node key's own text
-    text_pair title;         // "TITLE_" + key: branch heads only
-    text_pair achievement;   // "ACHIEVEMENT_" + key: the nodes worth celebrating
+    std::string icon;      // the picture's name in the scenario's node and news sheets
+    float strength = 0;    // kill speed of a disaster, escape slowdown of the other kinds
+    text_pair description; // the node key's own text
+    text_pair title;       // "TITLE_" + key: branch heads only
+    text_pair achievement; // "ACHIEVEMENT_" + key: the nodes worth celebrating
     int line = 0;
     std::vector<source_node> children;
 };
 
 struct tree_source {
-    std::string file;        // for messages
-    std::string scenario;    // "nowadays"
-    std::string sheet;       // node icons: "sprites/nodes/nowadays"
-    std::string news_sheet;  // news pictures: "sprites/news/nowadays"
+    std::string file;       // for messages
+    std::string scenario;   // "nowadays"
+    std::string sheet;      // node icons: "sprites/nodes/nowadays"
+    std::string news_sheet; // news pictures: "sprites/news/nowadays"
     source_node root;
 };
 
@@ -53,8 +53,8 @@ struct text_row {
 
 // Layout spacing in the tree's world units.
 struct layout_settings {
-    float leaf_spacing = 6;   // between neighbouring leaves of one branch
-    float level_spacing = 6;  // between one depth and the next
+    float leaf_spacing = 6;  // between neighbouring leaves of one branch
+    float level_spacing = 6; // between one depth and the next
 };
 
 // Throws source_error for anything malformed, naming the line.
@@ -66,7 +66,8 @@ tree_source parse_tree_source(std::string_view text, const std::string& file);
 // `base_price(key, depth)` gives the price attribute (the game replaces it on loading; the tool
 // writes what it will be at level 1).
 template <class Price>
-endfall::serialize::evolving_tree build_tree(const tree_source& source, const layout_settings& layout, Price&& base_price);
+endfall::serialize::evolving_tree build_tree(const tree_source& source, const layout_settings& layout,
+                                             Price&& base_price);
 
 // Node texts and branch titles in tree order (pre-order: a node's text, then its title), and the
 // achievements of the tree in the same order, kept apart so the table can list them together.
@@ -95,7 +96,8 @@ void place(const source_node& node, int depth, const layout_settings& layout, fl
            std::vector<std::pair<const source_node*, glm::vec2>>& out);
 
 template <class Price>
-endfall::serialize::evolving_tree build_tree(const tree_source& source, const layout_settings& layout, Price&& base_price)
+endfall::serialize::evolving_tree build_tree(const tree_source& source, const layout_settings& layout,
+                                             Price&& base_price)
 {
     using endfall::serialize::tree_node;
     struct builder {

@@ -39,7 +39,8 @@ TEST(tree_layout, leaves_are_evenly_spaced_and_parents_centred)
     ASSERT_EQ(source.root.children.size(), 2u);
     EXPECT_EQ(source.root.children[0].description.english, "A, with a comma");
     EXPECT_EQ(source.root.children[0].description.russian, "А, с запятой");
-    const auto tree = tree_layout::build_tree(source, {6, 5}, [](const std::string&, int depth) { return depth * 1.5f; });
+    const auto tree =
+        tree_layout::build_tree(source, {6, 5}, [](const std::string&, int depth) { return depth * 1.5f; });
     const tree_node& root = tree.m_roots.at(0);
     EXPECT_EQ(root.m_allowed, 2) << "the root allows every branch";
     const tree_node& a = root.m_children[0];
@@ -152,7 +153,8 @@ TEST(tree_layout, the_table_keeps_hand_written_rows_and_replaces_its_own)
     EXPECT_EQ(again.current_generated, again.generated_lines);
     EXPECT_EQ(again.text, made.text);
     const auto hand_added = tree_layout::make_table(rows, made.text + "LATE,Late,Поздно\n", "data.csv");
-    EXPECT_EQ(hand_added.current_generated, hand_added.generated_lines) << "a hand row appended at the end is no change of ours";
+    EXPECT_EQ(hand_added.current_generated, hand_added.generated_lines)
+        << "a hand row appended at the end is no change of ours";
 
     EXPECT_THROW(tree_layout::make_table({rows[0], rows[0]}, current, "data.csv"), tree_layout::source_error);
     EXPECT_THROW(tree_layout::make_table(rows, "key,text\n", "data.csv"), tree_layout::source_error);

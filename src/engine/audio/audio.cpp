@@ -33,8 +33,14 @@ void replace(std::unique_ptr<backend> next, backend_kind kind)
 
 } // namespace
 
-backend& current_backend() { return *device().active; }
-std::uint64_t backend_serial() { return device().serial; }
+backend& current_backend()
+{
+    return *device().active;
+}
+std::uint64_t backend_serial()
+{
+    return device().serial;
+}
 
 backend_kind open(backend_kind kind)
 {
@@ -57,12 +63,27 @@ void close()
     wait_for_preloads();
     replace(make_null_backend(), backend_kind::null);
 }
-backend_kind current() { return device().kind; }
-std::string_view backend_name() { return device().active->name(); }
-void advance(double seconds) { device().active->advance(seconds); }
-std::size_t playing_count() { return device().active->playing_count(); }
+backend_kind current()
+{
+    return device().kind;
+}
+std::string_view backend_name()
+{
+    return device().active->name();
+}
+void advance(double seconds)
+{
+    device().active->advance(seconds);
+}
+std::size_t playing_count()
+{
+    return device().active->playing_count();
+}
 
-source::~source() { stop(); }
+source::~source()
+{
+    stop();
+}
 
 void source::set_clip(clip_ptr sound)
 {
@@ -95,6 +116,9 @@ bool source::is_playing() const
     return m_voice && m_serial == backend_serial() && current_backend().playing(m_voice);
 }
 
-double source::time() const { return is_playing() ? current_backend().position(m_voice) : 0.0; }
+double source::time() const
+{
+    return is_playing() ? current_backend().position(m_voice) : 0.0;
+}
 
 } // namespace engine::audio

@@ -95,13 +95,14 @@ int seek_memory(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-long tell_memory(void* source) { return long(static_cast<memory_reader*>(source)->at); }
-
+long tell_memory(void* source)
+{
+    return long(static_cast<memory_reader*>(source)->at);
+}
 
 } // namespace
 
-clip::clip(std::string name, std::vector<std::int16_t> samples)
-    : m_name(std::move(name)), m_samples(std::move(samples))
+clip::clip(std::string name, std::vector<std::int16_t> samples) : m_name(std::move(name)), m_samples(std::move(samples))
 {
     m_samples.resize(m_samples.size() - m_samples.size() % output_channels);
 }
@@ -117,7 +118,8 @@ double ogg_duration(const std::string& name, std::string_view bytes)
     OggVorbis_File file;
     // Seekable, so vorbisfile finds the length from the last page instead of decoding up to it.
     const ov_callbacks callbacks{read_memory, seek_memory, nullptr, tell_memory};
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) throw clip_error(name + ": not an Ogg Vorbis stream");
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
+        throw clip_error(name + ": not an Ogg Vorbis stream");
     const vorbis_info* info = ov_info(&file, -1);
     const ogg_int64_t frames = ov_pcm_total(&file, -1);
     const int channels = info ? info->channels : 0;
@@ -126,7 +128,8 @@ double ogg_duration(const std::string& name, std::string_view bytes)
     check_format(name, channels, rate);
     if (frames <= 0) throw clip_error(name + ": no samples");
     const double seconds = double(frames) / double(rate);
-    if (seconds > max_clip_seconds) throw clip_error(name + ": longer than " + std::to_string(int(max_clip_seconds)) + " seconds");
+    if (seconds > max_clip_seconds)
+        throw clip_error(name + ": longer than " + std::to_string(int(max_clip_seconds)) + " seconds");
     return seconds;
 }
 
@@ -136,7 +139,8 @@ clip_ptr decode_ogg(std::string name, std::string_view bytes)
     OggVorbis_File file;
     // Read as a stream, without seeking: a file cut short still plays up to the cut.
     const ov_callbacks callbacks{read_memory, nullptr, nullptr, nullptr};
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) throw clip_error(name + ": not an Ogg Vorbis stream");
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
+        throw clip_error(name + ": not an Ogg Vorbis stream");
     std::vector<std::int16_t> samples;
     int channels = 0;
     long rate = 0;
@@ -177,13 +181,15 @@ clip_ptr decode_wav(std::string name, std::string_view bytes)
     SDL_AudioSpec wav_format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &data, &length)) throw clip_error(name + ": not a readable WAV file (" + SDL_GetError() + ")");
+    if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &data, &length))
+        throw clip_error(name + ": not a readable WAV file (" + SDL_GetError() + ")");
     std::vector<std::int16_t> samples;
     try {
         check_format(name, wav_format.channels, wav_format.freq);
         // Bring any sample format SDL reads to 16-bit at the file's own rate first.
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS, wav_format.channels, wav_format.freq) < 0)
+        if (SDL_BuildAudioCVT(&cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16SYS,
+                              wav_format.channels, wav_format.freq) < 0)
             throw clip_error(name + ": unsupported WAV sample format");
         const std::size_t bytes_per_frame = std::size_t(SDL_AUDIO_BITSIZE(wav_format.format) / 8) * wav_format.channels;
         length -= Uint32(length % bytes_per_frame);
@@ -286,9 +292,12 @@ clip_ptr load_clip(std::string_view path)
     if (pending.valid()) return pending.get(); // a preload is decoding it: wait for that one
     clip_ptr result = decode_resource(key);
     std::lock_guard lock(c.mutex);
-    if (!result) c.failed.insert(key);
-    else if (result->samples().size() * sizeof(std::int16_t) < keep_bytes) c.kept.emplace(key, result);
-    else c.held.emplace(key, result);
+    if (!result)
+        c.failed.insert(key);
+    else if (result->samples().size() * sizeof(std::int16_t) < keep_bytes)
+        c.kept.emplace(key, result);
+    else
+        c.held.emplace(key, result);
     return result;
 }
 
@@ -318,8 +327,10 @@ clip_ptr load_stream(std::string_view path)
         log::warning(std::string("audio: ") + error.what());
     }
     std::lock_guard lock(c.mutex);
-    if (result) c.kept.emplace(stream_key, result);
-    else c.failed.insert(stream_key);
+    if (result)
+        c.kept.emplace(stream_key, result);
+    else
+        c.failed.insert(stream_key);
     return result;
 }
 
@@ -346,8 +357,10 @@ void preload_clip(std::string_view path)
         clip_ptr result = decode_resource(key);
         {
             std::lock_guard worker_lock(c.mutex);
-            if (result) c.kept.emplace(key, result);
-            else c.failed.insert(key);
+            if (result)
+                c.kept.emplace(key, result);
+            else
+                c.failed.insert(key);
             c.pending.erase(key);
         }
         promise->set_value(result);
@@ -355,7 +368,10 @@ void preload_clip(std::string_view path)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void wait_for_preloads() { cache().join(); }
+void wait_for_preloads()
+{
+    cache().join();
+}
 
 void clear_clip_cache()
 {

@@ -20,11 +20,16 @@ namespace {
 constexpr int first_channels = 32;
 constexpr int max_channels = 256;
 
-int mixer_volume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME)); }
+int mixer_volume(float volume)
+{
+    return int(std::lround(volume * MIX_MAX_VOLUME));
+}
 
 // ALSA prints its own lines to stderr while SDL probes for a card (eight of them when there is
 // none); what went wrong reaches the player once, through SDL's error in the audio warning.
-void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...)
+{
+}
 
 class mixer_backend final : public backend {
 public:
@@ -86,8 +91,10 @@ public:
 
     void set_volume(std::uint64_t id, float volume) override
     {
-        if (id == m_music.id) Mix_VolumeMusic(mixer_volume(volume));
-        else if (voice* v = find_playing(id)) Mix_Volume(v->channel, mixer_volume(volume));
+        if (id == m_music.id)
+            Mix_VolumeMusic(mixer_volume(volume));
+        else if (voice* v = find_playing(id))
+            Mix_Volume(v->channel, mixer_volume(volume));
     }
 
     bool playing(std::uint64_t id) override
@@ -107,8 +114,10 @@ public:
     void advance(double) override
     {
         for (auto it = m_voices.begin(); it != m_voices.end();) {
-            if (still_playing(it->first, *it->second)) ++it;
-            else it = m_voices.erase(it);
+            if (still_playing(it->first, *it->second))
+                ++it;
+            else
+                it = m_voices.erase(it);
         }
     }
 

@@ -66,6 +66,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<backend> make_null_backend() { return std::make_unique<null_backend>(); }
+std::unique_ptr<backend> make_null_backend()
+{
+    return std::make_unique<null_backend>();
+}
 
 } // namespace engine::audio

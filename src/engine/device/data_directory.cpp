@@ -30,7 +30,8 @@ std::filesystem::path default_data_directory()
 {
     // Without a name the game's files would land loose in the user's data folder.
     const std::string folder = current_game_names().data_folder;
-    if (folder.empty()) throw std::logic_error("the game has not named its data folder (engine::device::set_game_names)");
+    if (folder.empty())
+        throw std::logic_error("the game has not named its data folder (engine::device::set_game_names)");
     // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / folder;
     return home_directory() / ".local" / "share" / folder;

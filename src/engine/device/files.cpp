@@ -130,7 +130,7 @@ bool delete_file(const std::filesystem::path& path)
 
 bool set_aside_if_larger(const std::filesystem::path& path, std::uintmax_t limit)
 {
-    struct stat status{};
+    struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || static_cast<std::uintmax_t>(status.st_size) <= limit) return false;
     const std::string old = path.string() + ".old";
     return ::rename(path.c_str(), old.c_str()) == 0;

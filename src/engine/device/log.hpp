@@ -17,8 +17,17 @@ bool open_file(const char* path);
 void close_file();
 
 void write(level severity, std::string_view message);
-inline void info(std::string_view message) { write(level::info, message); }
-inline void warning(std::string_view message) { write(level::warning, message); }
-inline void error(std::string_view message) { write(level::error, message); }
+inline void info(std::string_view message)
+{
+    write(level::info, message);
+}
+inline void warning(std::string_view message)
+{
+    write(level::warning, message);
+}
+inline void error(std::string_view message)
+{
+    write(level::error, message);
+}
 
 } // namespace engine::log

@@ -16,11 +16,17 @@ std::uint64_t splitmix(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotate_left(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotate_left(std::uint64_t x, int k)
+{
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
-random_generator::random_generator(std::uint64_t value) { seed(value); }
+random_generator::random_generator(std::uint64_t value)
+{
+    seed(value);
+}
 
 void random_generator::seed(std::uint64_t value)
 {
@@ -72,7 +78,10 @@ random_generator& shared_random()
     return s_shared;
 }
 
-void seed_shared_random(std::uint64_t seed) { shared_random().seed(seed); }
+void seed_shared_random(std::uint64_t seed)
+{
+    shared_random().seed(seed);
+}
 
 std::uint64_t clock_seed()
 {

@@ -52,7 +52,10 @@ namespace {
 std::optional<local_date_time> s_frozen_time;
 }
 
-void freeze_local_time(const local_date_time& at) { s_frozen_time = at; }
+void freeze_local_time(const local_date_time& at)
+{
+    s_frozen_time = at;
+}
 
 local_date_time local_time()
 {

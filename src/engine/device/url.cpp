@@ -64,6 +64,9 @@ bool open_url_with(const char* program, std::string_view url, bool wait)
     return true;
 }
 
-bool open_url(std::string_view url) { return open_url_with("xdg-open", url, false); }
+bool open_url(std::string_view url)
+{
+    return open_url_with("xdg-open", url, false);
+}
 
 } // namespace engine::device

@@ -29,11 +29,11 @@ public:
     glm::vec3 m_position{0};
     glm::quat m_rotation{1, 0, 0, 0};
     bool m_orthographic = false;
-    float m_orthographic_size = 5;  // half the view height in world units
-    float m_field_of_view = 60;     // vertical, degrees
+    float m_orthographic_size = 5; // half the view height in world units
+    float m_field_of_view = 60;    // vertical, degrees
     float m_near = 0.3f;
     float m_far = 1000;
-    rect m_rect{0, 0, 1, 1};        // viewport rectangle in units of the screen
+    rect m_rect{0, 0, 1, 1}; // viewport rectangle in units of the screen
     glm::vec4 m_background{0, 0, 0, 1};
     bool m_clear = true;
     glm::ivec2 m_screen_size{1, 1}; // pixels of the screen the camera renders for

@@ -14,7 +14,7 @@ namespace {
 
 double process_cpu_seconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -30,7 +30,10 @@ void frame_timing::begin_frame(renderer& r)
     m_post = m_post_submit = 0;
 }
 
-void frame_timing::end_update() { m_update.push_back(since(m_frame_start)); }
+void frame_timing::end_update()
+{
+    m_update.push_back(since(m_frame_start));
+}
 
 void frame_timing::begin_post_render()
 {

@@ -117,8 +117,7 @@ std::string encode_png(const image& picture, int compression)
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
-    stbi_write_png_to_func(append, &out, picture.width, picture.height, 4, picture.pixels.data(),
-                           picture.width * 4);
+    stbi_write_png_to_func(append, &out, picture.width, picture.height, 4, picture.pixels.data(), picture.width * 4);
     return out;
 }
 
@@ -166,7 +165,8 @@ std::vector<image> mip_chain(const image& picture)
             for (int x = 0; x < level.width; ++x) {
                 const int a = 8 * x, b = 4 * std::min(2 * x + 1, above->width - 1);
                 for (int c = 0; c < 4; ++c)
-                    out[4 * x + c] = static_cast<std::uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+                    out[4 * x + c] =
+                        static_cast<std::uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
             }
         }
         levels.push_back(std::move(level));

@@ -17,10 +17,7 @@ struct image {
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t* pixel(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
-    const std::uint8_t* pixel(int x, int y) const
-    {
-        return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
-    }
+    const std::uint8_t* pixel(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
 // The largest side a decoded picture may have: what OpenGL ES 3.0 devices commonly take, and at

@@ -3,7 +3,9 @@
 
 namespace engine::gfx {
 
-material::material(std::shared_ptr<gfx::shader> shader) : m_shader(shader ? std::move(shader) : shader::fallback()) {}
+material::material(std::shared_ptr<gfx::shader> shader) : m_shader(shader ? std::move(shader) : shader::fallback())
+{
+}
 
 std::shared_ptr<material> material::from_shader(std::string_view path)
 {
@@ -29,10 +31,22 @@ void material::set_texture(std::string_view name, std::shared_ptr<gfx::texture> 
     slot(name, parameter_kind::texture).texture = std::move(value);
 }
 
-void material::set_vector(std::string_view name, const glm::vec4& value) { slot(name, parameter_kind::vector).vector = value; }
-void material::set_int(std::string_view name, int value) { slot(name, parameter_kind::integer).integer = value; }
-void material::set_float(std::string_view name, float value) { slot(name, parameter_kind::floating).floating = value; }
-void material::set_matrix(std::string_view name, const glm::mat4& value) { slot(name, parameter_kind::matrix).matrix = value; }
+void material::set_vector(std::string_view name, const glm::vec4& value)
+{
+    slot(name, parameter_kind::vector).vector = value;
+}
+void material::set_int(std::string_view name, int value)
+{
+    slot(name, parameter_kind::integer).integer = value;
+}
+void material::set_float(std::string_view name, float value)
+{
+    slot(name, parameter_kind::floating).floating = value;
+}
+void material::set_matrix(std::string_view name, const glm::mat4& value)
+{
+    slot(name, parameter_kind::matrix).matrix = value;
+}
 
 const material_parameter* material::find(std::string_view name) const
 {

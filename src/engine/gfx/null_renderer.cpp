@@ -42,7 +42,8 @@ protected:
     void do_blit(const render_target& source, render_target* destination) override
     {
         const std::uint32_t from = source.m_gpu_generation == generation() ? source.m_gpu_id : 0;
-        const std::uint32_t to = destination && destination->m_gpu_generation == generation() ? destination->m_gpu_id : 0;
+        const std::uint32_t to =
+            destination && destination->m_gpu_generation == generation() ? destination->m_gpu_id : 0;
         m_clear_colors[to] = m_clear_colors[from];
     }
     image do_read_pixels(render_target* source) override

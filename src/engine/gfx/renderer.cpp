@@ -34,7 +34,10 @@ gpu_resource& gpu_resource::operator=(const gpu_resource& other)
     return *this;
 }
 
-gpu_resource::~gpu_resource() { release_gpu(); }
+gpu_resource::~gpu_resource()
+{
+    release_gpu();
+}
 
 void gpu_resource::release_gpu()
 {
@@ -45,14 +48,20 @@ void gpu_resource::release_gpu()
     m_gpu_version = 0;
 }
 
-renderer::renderer() : m_generation(++s_generations) { s_current = this; }
+renderer::renderer() : m_generation(++s_generations)
+{
+    s_current = this;
+}
 
 renderer::~renderer()
 {
     if (s_current == this) s_current = nullptr;
 }
 
-renderer* renderer::current() { return s_current; }
+renderer* renderer::current()
+{
+    return s_current;
+}
 
 void renderer::mark_uploaded(const gpu_resource& r, std::uint32_t id) const
 {
@@ -70,7 +79,10 @@ void renderer::invalidate_state()
     m_units.fill(nullptr);
 }
 
-glm::ivec2 renderer::target_size() const { return m_target ? m_target->size() : screen_size(); }
+glm::ivec2 renderer::target_size() const
+{
+    return m_target ? m_target->size() : screen_size();
+}
 
 void renderer::set_target(render_target* target)
 {

@@ -13,8 +13,10 @@ namespace {
 
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -44,8 +46,14 @@ std::shared_ptr<mesh> mesh_by_name(const std::string& name)
 
 } // namespace
 
-glm::vec3 camera_component::position() const { return owner().position(); }
-glm::quat camera_component::rotation() const { return owner().rotation(); }
+glm::vec3 camera_component::position() const
+{
+    return owner().position();
+}
+glm::quat camera_component::rotation() const
+{
+    return owner().rotation();
+}
 
 glm::ivec2 camera_component::screen_size() const
 {

@@ -41,7 +41,8 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
     r.set_target(&target);
     const rect pixels = cam.pixel_rect();
     const pixel_rect viewport{static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)),
-                              static_cast<int>(std::lround(pixels.width)), static_cast<int>(std::lround(pixels.height))};
+                              static_cast<int>(std::lround(pixels.width)),
+                              static_cast<int>(std::lround(pixels.height))};
     r.set_viewport(viewport);
     r.set_scissor(viewport);
     r.clear(cam.m_clear ? std::optional<glm::vec4>(cam.m_background) : std::nullopt, true);

@@ -32,8 +32,8 @@ public:
     explicit frame_renderer(renderer& r) : m_renderer(r) {}
 
     // The main camera's view of the world in the camera image (the screen itself, see
-    // render_target), which is resized to the screen first. Without a camera the image is cleared to black. The image stays the target,
-    // with the camera active, for the post-render step.
+    // render_target), which is resized to the screen first. Without a camera the image is cleared to black. The image
+    // stays the target, with the camera active, for the post-render step.
     render_target& render_camera(const scene::world& world);
     // The behaviours' post-render step (they get the camera image and the screen); when none of
     // them copied the image, it is copied to the screen here.

@@ -29,8 +29,11 @@ bool on_off(std::string_view value, int line)
 } // namespace
 
 shader::shader(std::string name, std::string vertex_source, std::string fragment_source, render_state state)
-    : gpu_resource(resource_kind::shader), m_name(std::move(name)), m_vertex_source(std::move(vertex_source)),
-      m_fragment_source(std::move(fragment_source)), m_state(state)
+    : gpu_resource(resource_kind::shader),
+      m_name(std::move(name)),
+      m_vertex_source(std::move(vertex_source)),
+      m_fragment_source(std::move(fragment_source)),
+      m_state(state)
 {
 }
 
@@ -64,22 +67,34 @@ shader shader::parse(std::string name, std::string_view text)
         const std::string_view key = line.substr(0, space);
         const std::string_view value = space == std::string_view::npos ? "" : trim(line.substr(space + 1));
         if (key == "#blend") {
-            if (value == "opaque") state.blend = blend_mode::opaque;
-            else if (value == "alpha") state.blend = blend_mode::alpha;
-            else if (value == "additive") state.blend = blend_mode::additive;
-            else if (value == "premultiplied") state.blend = blend_mode::premultiplied;
-            else throw shader_error("line " + std::to_string(line_number) + ": unknown blend \"" + std::string(value) + "\"");
+            if (value == "opaque")
+                state.blend = blend_mode::opaque;
+            else if (value == "alpha")
+                state.blend = blend_mode::alpha;
+            else if (value == "additive")
+                state.blend = blend_mode::additive;
+            else if (value == "premultiplied")
+                state.blend = blend_mode::premultiplied;
+            else
+                throw shader_error("line " + std::to_string(line_number) + ": unknown blend \"" + std::string(value) +
+                                   "\"");
         } else if (key == "#depth_test") {
             state.depth_test = on_off(value, line_number);
         } else if (key == "#depth_write") {
             state.depth_write = on_off(value, line_number);
         } else if (key == "#cull") {
-            if (value == "none") state.cull = cull_mode::none;
-            else if (value == "back") state.cull = cull_mode::back;
-            else if (value == "front") state.cull = cull_mode::front;
-            else throw shader_error("line " + std::to_string(line_number) + ": unknown cull \"" + std::string(value) + "\"");
+            if (value == "none")
+                state.cull = cull_mode::none;
+            else if (value == "back")
+                state.cull = cull_mode::back;
+            else if (value == "front")
+                state.cull = cull_mode::front;
+            else
+                throw shader_error("line " + std::to_string(line_number) + ": unknown cull \"" + std::string(value) +
+                                   "\"");
         } else {
-            throw shader_error("line " + std::to_string(line_number) + ": unknown setting \"" + std::string(key) + "\"");
+            throw shader_error("line " + std::to_string(line_number) + ": unknown setting \"" + std::string(key) +
+                               "\"");
         }
     }
     if (stages[0].empty() || stages[1].empty()) throw shader_error("needs both a #vertex and a #fragment section");
@@ -114,7 +129,10 @@ std::shared_ptr<shader> find_shader(std::string_view path)
 }
 
 namespace detail {
-void clear_shaders() { s_shaders.clear(); }
+void clear_shaders()
+{
+    s_shaders.clear();
+}
 } // namespace detail
 
 } // namespace engine::gfx

@@ -36,8 +36,8 @@ bool to_int(std::string_view word, int& out)
 bool valid_name(std::string_view name)
 {
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.' || c == '/';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.' || c == '/';
         if (!ok) return false;
     }
     return !name.empty();
@@ -121,8 +121,8 @@ std::vector<sprite> parse_sprite_list(std::string_view text, int picture_width, 
         }
         const auto [x, y, w, h] = std::tuple(v[0], v[1], v[2], v[3]);
         if (w < 1 || h < 1 || x < 0 || y < 0 || x > picture_width - w || y > picture_height - h) {
-            refuse("rectangle outside the " + std::to_string(picture_width) + "x" +
-                   std::to_string(picture_height) + " picture");
+            refuse("rectangle outside the " + std::to_string(picture_width) + "x" + std::to_string(picture_height) +
+                   " picture");
             continue;
         }
         const auto [left, bottom, right, top] = std::tuple(v[4], v[5], v[6], v[7]);
@@ -137,8 +137,8 @@ std::vector<sprite> parse_sprite_list(std::string_view text, int picture_width, 
         }
         sprite s;
         s.name = std::string(words[0]);
-        s.pixels = rect{static_cast<float>(x), static_cast<float>(picture_height - y - h),
-                        static_cast<float>(w), static_cast<float>(h)};
+        s.pixels = rect{static_cast<float>(x), static_cast<float>(picture_height - y - h), static_cast<float>(w),
+                        static_cast<float>(h)};
         s.border = glm::vec4(left, bottom, right, top);
         result.push_back(std::move(s));
     }
@@ -205,7 +205,10 @@ std::shared_ptr<const sprite> load_sprite(std::string_view path)
 }
 
 namespace detail {
-void clear_sprite_sheets() { s_sheets.clear(); }
+void clear_sprite_sheets()
+{
+    s_sheets.clear();
+}
 } // namespace detail
 
 } // namespace engine::gfx

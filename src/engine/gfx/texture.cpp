@@ -36,9 +36,15 @@ using texture_key = std::tuple<std::string, filter_mode, bool, wrap_mode, wrap_m
 std::map<texture_key, std::shared_ptr<texture>> s_textures;
 
 // A raw picture is found before a PNG of the same name: it loads without decoding.
-std::filesystem::path locate_picture(std::string_view path) { return res::locate(path, {".rgba", ".png"}); }
+std::filesystem::path locate_picture(std::string_view path)
+{
+    return res::locate(path, {".rgba", ".png"});
+}
 
-bool is_raw(const std::filesystem::path& file) { return file.extension() == ".rgba"; }
+bool is_raw(const std::filesystem::path& file)
+{
+    return file.extension() == ".rgba";
+}
 
 // The picture of the resource at `path`, or nothing with the reason in `error`.
 std::optional<image> decode_resource(const std::string& path, std::string& error)
@@ -72,8 +78,7 @@ std::shared_future<decoded_picture> in_background(work_function&& work)
 } // namespace
 
 texture::texture(image picture, texture_options options, std::string name)
-    : gpu_resource(resource_kind::texture), m_picture(std::move(picture)), m_options(options),
-      m_name(std::move(name))
+    : gpu_resource(resource_kind::texture), m_picture(std::move(picture)), m_options(options), m_name(std::move(name))
 {
     if (m_picture.empty()) {
         m_picture = checkerboard();
@@ -83,8 +88,12 @@ texture::texture(image picture, texture_options options, std::string name)
 
 texture::texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
                  std::string name)
-    : gpu_resource(resource_kind::texture), m_decoding(std::move(decoding)), m_error_prefix(std::move(error_prefix)),
-      m_from_resource(true), m_options(options), m_name(std::move(name))
+    : gpu_resource(resource_kind::texture),
+      m_decoding(std::move(decoding)),
+      m_error_prefix(std::move(error_prefix)),
+      m_from_resource(true),
+      m_options(options),
+      m_name(std::move(name))
 {
 }
 
@@ -171,7 +180,8 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
             made = std::make_shared<texture>(in_background([file, mipmaps = options.mipmaps] {
                                                  decoded_picture result;
                                                  result.picture = read_raw_image(file, &result.reason);
-                                                 if (result.picture && mipmaps) result.mip_levels = mip_chain(*result.picture);
+                                                 if (result.picture && mipmaps)
+                                                     result.mip_levels = mip_chain(*result.picture);
                                                  return result;
                                              }),
                                              error_prefix, options, name);
@@ -179,7 +189,8 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
             made = std::make_shared<texture>(in_background([bytes = std::move(bytes), mipmaps = options.mipmaps] {
                                                  decoded_picture result;
                                                  result.picture = decode_image(bytes, &result.reason);
-                                                 if (result.picture && mipmaps) result.mip_levels = mip_chain(*result.picture);
+                                                 if (result.picture && mipmaps)
+                                                     result.mip_levels = mip_chain(*result.picture);
                                                  return result;
                                              }),
                                              error_prefix, options, name);
@@ -195,7 +206,10 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
 }
 
 namespace detail {
-void clear_textures() { s_textures.clear(); }
+void clear_textures()
+{
+    s_textures.clear();
+}
 } // namespace detail
 
 } // namespace engine::gfx

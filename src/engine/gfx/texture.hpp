@@ -1,6 +1,6 @@
 // Textures: an RGBA picture plus how it is sampled (filtering, mipmaps, wrapping), loaded from raw
-// picture (".rgba", see image.hpp) or PNG resources with a visible fallback. A picture from the resources is decoded on a worker thread
-// (the first look at it waits for that), and its pixels are let go once a renderer has its own copy;
+// picture (".rgba", see image.hpp) or PNG resources with a visible fallback. A picture from the resources is decoded on
+// a worker thread (the first look at it waits for that), and its pixels are let go once a renderer has its own copy;
 // they are decoded again if they are asked for later. DOES NOT upload: the renderer does that on
 // first use.
 #pragma once

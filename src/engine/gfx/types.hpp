@@ -58,7 +58,7 @@ struct render_stats {
     std::uint64_t indices = 0;        // indices submitted by those draws
     std::uint64_t buffer_uploads = 0; // vertex or index buffer uploads
     std::uint64_t texture_uploads = 0;
-    std::uint64_t state_changes = 0;  // shader, texture, target, blend, depth, cull or scissor changes
+    std::uint64_t state_changes = 0; // shader, texture, target, blend, depth, cull or scissor changes
     std::uint64_t clears = 0;
     std::uint64_t blits = 0;
 };

@@ -12,9 +12,12 @@ frame_clock::frame_clock(std::optional<double> fixed_delta, delta_filter filter)
 
 double frame_clock::begin_frame(double now)
 {
-    if (m_fixed) m_delta = *m_fixed;
-    else if (m_frames == 0) m_delta = first_delta;
-    else m_delta = std::clamp(now - m_frame_start, 0.0, max_delta);
+    if (m_fixed)
+        m_delta = *m_fixed;
+    else if (m_frames == 0)
+        m_delta = first_delta;
+    else
+        m_delta = std::clamp(now - m_frame_start, 0.0, max_delta);
     if (m_filter) m_delta = m_filter(m_frames + 1, m_delta);
     if (m_frames > 0) m_time += m_delta;
     m_frame_start = now;

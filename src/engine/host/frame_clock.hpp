@@ -32,7 +32,7 @@ public:
     int target_frame_rate() const { return m_target; }
 
     double delta() const { return m_delta; }
-    double time() const { return m_time; }               // engine seconds since the first frame began
+    double time() const { return m_time; }                // engine seconds since the first frame began
     std::int64_t frame_count() const { return m_frames; } // frames begun
 
 private:

@@ -38,7 +38,7 @@ constexpr int out_of_sight_frame_rate = 30;
 
 long long monotonic_ms()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -171,7 +171,8 @@ void game_host::render_frame()
     if (!m_settings.screenshot.empty() && m_settings.frames && s_clock.frame_count() == *m_settings.frames) {
         try {
             gfx::write_png(m_settings.screenshot, m_renderer->read_pixels(nullptr));
-            log::info("screenshot of frame " + std::to_string(*m_settings.frames) + " in " + m_settings.screenshot.string());
+            log::info("screenshot of frame " + std::to_string(*m_settings.frames) + " in " +
+                      m_settings.screenshot.string());
         } catch (const device::file_error& error) {
             log::error(std::string("screenshot: ") + error.what());
             m_screenshot_failed = true;
@@ -260,10 +261,19 @@ void catch_quit_signals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+void ignore_file_size_signal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
-void request_quit() { s_quit = true; }
-bool quit_requested() { return s_quit; }
+void request_quit()
+{
+    s_quit = true;
+}
+bool quit_requested()
+{
+    return s_quit;
+}
 
 float delta_time()
 {
@@ -275,17 +285,29 @@ double time()
     if (s_host) return s_host->world().time().time;
     return s_clock.time();
 }
-std::int64_t frame_count() { return s_clock.frame_count(); }
+std::int64_t frame_count()
+{
+    return s_clock.frame_count();
+}
 
-void set_target_frame_rate(int frames_per_second) { s_target_frame_rate = frames_per_second; }
-int target_frame_rate() { return s_target_frame_rate; }
+void set_target_frame_rate(int frames_per_second)
+{
+    s_target_frame_rate = frames_per_second;
+}
+int target_frame_rate()
+{
+    return s_target_frame_rate;
+}
 
 void set_vsync_count(int intervals)
 {
     s_vsync_count = intervals;
     apply_vsync();
 }
-int vsync_count() { return s_vsync_count; }
+int vsync_count()
+{
+    return s_vsync_count;
+}
 
 void request_screenshot(const std::filesystem::path& file)
 {
@@ -297,9 +319,18 @@ void request_screenshot(const std::filesystem::path& file)
     s_requested_screenshot = file;
 }
 
-const std::string& screenshot_result() { return s_screenshot_result; }
+const std::string& screenshot_result()
+{
+    return s_screenshot_result;
+}
 
-bool is_headless() { return s_headless; }
-game_host* current_host() { return s_host; }
+bool is_headless()
+{
+    return s_headless;
+}
+game_host* current_host()
+{
+    return s_host;
+}
 
 } // namespace engine::host

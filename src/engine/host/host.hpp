@@ -39,12 +39,12 @@ namespace engine::host {
 
 struct settings {
     std::string title;
-    std::string icon; // resource path of the window's icon; none when empty
+    std::string icon;      // resource path of the window's icon; none when empty
     bool headless = false; // no SDL video, no GL context: the null renderer
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    bool offscreen = false; // a window nobody sees (screenshots, frame timing): SDL's offscreen driver
+    bool offscreen = false;               // a window nobody sees (screenshots, frame timing): SDL's offscreen driver
     std::optional<std::int64_t> frames;   // quit after this many frames
     std::optional<double> fixed_delta;    // every frame lasts exactly this long in engine time
     std::filesystem::path screenshot;     // write the last frame (of `frames`) to this PNG

@@ -23,7 +23,8 @@ window::window(const std::string& title, int width, int height, bool fullscreen,
             log::info("no display: the window is drawn offscreen");
         }
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw window_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw window_error(std::string("cannot start SDL video: ") + SDL_GetError());
     // The visual of an X11 window is fixed when it is made, so the colour and depth sizes go first.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,11 +73,20 @@ glm::ivec2 window::position() const
     return at;
 }
 
-void window::set_position(glm::ivec2 position) { SDL_SetWindowPosition(m_window, position.x, position.y); }
+void window::set_position(glm::ivec2 position)
+{
+    SDL_SetWindowPosition(m_window, position.x, position.y);
+}
 
-void window::set_size(glm::ivec2 size) { SDL_SetWindowSize(m_window, size.x, size.y); }
+void window::set_size(glm::ivec2 size)
+{
+    SDL_SetWindowSize(m_window, size.x, size.y);
+}
 
-bool window::fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool window::fullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void window::set_fullscreen(bool on)
 {

@@ -22,11 +22,11 @@ namespace engine::input {
 enum class touch_phase { began, moved, stationary, ended, canceled };
 
 struct touch {
-    int id = 0;                 // small number, reused once the touch is over (0 for the first)
+    int id = 0; // small number, reused once the touch is over (0 for the first)
     touch_phase phase = touch_phase::began;
-    glm::vec2 position{0.0f};   // pixels, lower-left origin
-    glm::vec2 delta{0.0f};      // movement since the last frame
-    glm::vec2 start{0.0f};      // where it began
+    glm::vec2 position{0.0f}; // pixels, lower-left origin
+    glm::vec2 delta{0.0f};    // movement since the last frame
+    glm::vec2 start{0.0f};    // where it began
     bool from_mouse = false;
 };
 
@@ -36,10 +36,10 @@ struct input_event {
     enum class kind { touch_down, touch_move, touch_up, mouse_move, scroll, key_down, key_up, focus };
     std::int64_t frame = 0;
     kind what = kind::touch_down;
-    std::int64_t source = 0;     // touches
-    glm::vec2 value{0.0f};       // position in pixels, or scroll steps
-    std::int32_t keycode = 0;    // keys
-    bool flag = false;           // from_mouse (touch_down), repeat (key_down), gained (focus)
+    std::int64_t source = 0;  // touches
+    glm::vec2 value{0.0f};    // position in pixels, or scroll steps
+    std::int32_t keycode = 0; // keys
+    bool flag = false;        // from_mouse (touch_down), repeat (key_down), gained (focus)
 };
 
 class input_state {
@@ -123,8 +123,8 @@ private:
     int free_id() const;
 
     std::deque<pending> m_events;
-    std::deque<pending> m_applying;          // the events a frame step works through (kept, so
-    std::vector<std::int64_t> m_held_back;  // a steady frame allocates nothing)
+    std::deque<pending> m_applying;        // the events a frame step works through (kept, so
+    std::vector<std::int64_t> m_held_back; // a steady frame allocates nothing)
     std::vector<touch> m_touches;
     std::vector<live> m_sources; // which source is which touch id
     glm::vec2 m_mouse{0.0f};

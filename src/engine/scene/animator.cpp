@@ -15,11 +15,13 @@ namespace engine::scene {
 
 // ---- playing -------------------------------------------------------------------------------
 
-bool animator::has_trigger(std::string_view trigger) const {
+bool animator::has_trigger(std::string_view trigger) const
+{
     return std::any_of(triggers.begin(), triggers.end(), [&](const animation_trigger& t) { return t.name == trigger; });
 }
 
-void animator::set_trigger(std::string_view trigger) {
+void animator::set_trigger(std::string_view trigger)
+{
     for (const animation_trigger& t : triggers)
         if (t.name == trigger) {
             play(t.clip);
@@ -30,7 +32,8 @@ void animator::set_trigger(std::string_view trigger) {
     log::warning("animator on \"" + owner().path() + "\" has no trigger \"" + std::string(trigger) + "\"");
 }
 
-bool animator::play(std::string_view clip) {
+bool animator::play(std::string_view clip)
+{
     for (std::size_t i = 0; i < clips.size(); ++i) {
         if (clips[i].name != clip) continue;
         m_current = static_cast<int>(i);
@@ -42,20 +45,24 @@ bool animator::play(std::string_view clip) {
     return false;
 }
 
-void animator::stop() {
+void animator::stop()
+{
     m_current = -1;
     m_holding = false;
 }
 
-const animation_clip* animator::current_clip() const {
+const animation_clip* animator::current_clip() const
+{
     return m_current >= 0 && m_current < static_cast<int>(clips.size()) ? &clips[m_current] : nullptr;
 }
 
-void animator::start() {
+void animator::start()
+{
     if (!default_clip.empty() && m_current < 0) play(default_clip);
 }
 
-void animator::update(float dt) {
+void animator::update(float dt)
+{
     const animation_clip* clip = current_clip();
     if (!clip || m_holding) return;
     m_time += unscaled ? owner_world().time().unscaled_delta : dt;
@@ -73,13 +80,15 @@ void animator::update(float dt) {
     apply();
 }
 
-std::vector<float> animator::sample(const animation_track& track, float time) {
+std::vector<float> animator::sample(const animation_track& track, float time)
+{
     std::vector<float> values;
     sample(track, time, values);
     return values;
 }
 
-void animator::sample(const animation_track& track, float time, std::vector<float>& values) {
+void animator::sample(const animation_track& track, float time, std::vector<float>& values)
+{
     const auto& keys = track.keys;
     if (keys.empty()) return values.clear();
     if (time <= keys.front().time) return values.assign(keys.front().value.begin(), keys.front().value.end());
@@ -91,10 +100,12 @@ void animator::sample(const animation_track& track, float time, std::vector<floa
     const float span = b.time - a.time;
     const float k = evaluate(a.curve, span > 0.0f ? (time - a.time) / span : 1.0f);
     values.assign(a.value.size(), 0.0f);
-    for (std::size_t c = 0; c < values.size() && c < b.value.size(); ++c) values[c] = a.value[c] + (b.value[c] - a.value[c]) * k;
+    for (std::size_t c = 0; c < values.size() && c < b.value.size(); ++c)
+        values[c] = a.value[c] + (b.value[c] - a.value[c]) * k;
 }
 
-void animator::apply() {
+void animator::apply()
+{
     const animation_clip* clip = current_clip();
     if (!clip) return;
     const int playing = m_current;
@@ -116,7 +127,9 @@ void animator::apply() {
 namespace {
 
 // Checks the attributes of one element against the allowed names.
-bool only_attributes(const pugi::xml_node& node, std::initializer_list<std::string_view> allowed, element_reader& reader) {
+bool only_attributes(const pugi::xml_node& node, std::initializer_list<std::string_view> allowed,
+                     element_reader& reader)
+{
     bool fine = true;
     for (const pugi::xml_attribute& a : node.attributes()) {
         if (std::find(allowed.begin(), allowed.end(), std::string_view(a.name())) != allowed.end()) continue;
@@ -126,13 +139,15 @@ bool only_attributes(const pugi::xml_node& node, std::initializer_list<std::stri
     return fine;
 }
 
-bool required(const pugi::xml_node& node, const char* name, element_reader& reader) {
+bool required(const pugi::xml_node& node, const char* name, element_reader& reader)
+{
     if (node.attribute(name)) return true;
     reader.error(node, "<" + std::string(node.name()) + "> needs the attribute \"" + name + "\"");
     return false;
 }
 
-bool number(const pugi::xml_node& node, const char* name, float& value, element_reader& reader) {
+bool number(const pugi::xml_node& node, const char* name, float& value, element_reader& reader)
+{
     double v = 0.0;
     if (std::string error = detail::parse_number(node.attribute(name).value(), v); !error.empty()) {
         reader.error(node, std::string(name) + ": " + error);
@@ -144,7 +159,8 @@ bool number(const pugi::xml_node& node, const char* name, float& value, element_
 
 // Elements other than the named ones (and any text) are errors.
 template <class F>
-void each_child(const pugi::xml_node& parent, std::string_view expected, element_reader& reader, F&& read) {
+void each_child(const pugi::xml_node& parent, std::string_view expected, element_reader& reader, F&& read)
+{
     for (const pugi::xml_node& child : parent.children()) {
         if (child.type() == pugi::node_comment) continue;
         if (child.type() != pugi::node_element) {
@@ -161,7 +177,8 @@ void each_child(const pugi::xml_node& parent, std::string_view expected, element
     }
 }
 
-void read_key(const pugi::xml_node& node, animation_track& track, int width, float duration, element_reader& reader) {
+void read_key(const pugi::xml_node& node, animation_track& track, int width, float duration, element_reader& reader)
+{
     only_attributes(node, {"time", "value", "ease"}, reader);
     animation_key key;
     if (!required(node, "time", reader) || !required(node, "value", reader)) return;
@@ -192,7 +209,8 @@ void read_key(const pugi::xml_node& node, animation_track& track, int width, flo
     track.keys.push_back(std::move(key));
 }
 
-void read_track(animator& a, const pugi::xml_node& node, animation_clip& clip, element_reader& reader) {
+void read_track(animator& a, const pugi::xml_node& node, animation_clip& clip, element_reader& reader)
+{
     only_attributes(node, {"target", "property"}, reader);
     if (!required(node, "property", reader)) return;
     animation_track track;
@@ -203,9 +221,8 @@ void read_track(animator& a, const pugi::xml_node& node, animation_clip& clip, e
         reader.error(node, "no animated property \"" + track.property + "\"");
         return;
     }
-    each_child(node, "<key>", reader, [&](const pugi::xml_node& k) {
-        read_key(k, track, property->width, clip.duration, reader);
-    });
+    each_child(node, "<key>", reader,
+               [&](const pugi::xml_node& k) { read_key(k, track, property->width, clip.duration, reader); });
     if (track.keys.empty()) reader.error(node, "a track needs at least one <key>");
     if (!track.target.empty()) {
         reader.fields().line = reader.line_of(node);
@@ -217,7 +234,8 @@ void read_track(animator& a, const pugi::xml_node& node, animation_clip& clip, e
     clip.tracks.push_back(std::move(track));
 }
 
-void read_clip(animator& a, const pugi::xml_node& node, element_reader& reader) {
+void read_clip(animator& a, const pugi::xml_node& node, element_reader& reader)
+{
     only_attributes(node, {"name", "duration", "loop", "next"}, reader);
     if (!required(node, "name", reader) || !required(node, "duration", reader)) return;
     animation_clip clip;
@@ -239,11 +257,14 @@ void read_clip(animator& a, const pugi::xml_node& node, element_reader& reader) 
     a.clips.push_back(std::move(clip));
 }
 
-void read_animator(animator& a, const pugi::xml_node& element, element_reader& reader) {
+void read_animator(animator& a, const pugi::xml_node& element, element_reader& reader)
+{
     std::vector<pugi::xml_node> trigger_nodes;
     each_child(element, "<clip><trigger>", reader, [&](const pugi::xml_node& child) {
-        if (std::string_view(child.name()) == "clip") read_clip(a, child, reader);
-        else trigger_nodes.push_back(child);
+        if (std::string_view(child.name()) == "clip")
+            read_clip(a, child, reader);
+        else
+            trigger_nodes.push_back(child);
     });
     auto has_clip = [&](std::string_view name) {
         return std::any_of(a.clips.begin(), a.clips.end(), [&](const animation_clip& c) { return c.name == name; });
@@ -267,7 +288,8 @@ void read_animator(animator& a, const pugi::xml_node& element, element_reader& r
 
 } // namespace
 
-void register_components(component_registry& reg) {
+void register_components(component_registry& reg)
+{
     if (reg.find("animator")) return;
     reg.add<animator>("animator")
         .field("default", &animator::default_clip)
@@ -276,7 +298,9 @@ void register_components(component_registry& reg) {
         .copied("triggers", &animator::triggers)
         .children(read_animator);
 
-    reg.add_animated_property("position", 3, [](object& o, const float* v) { o.set_local_position({v[0], v[1], v[2]}); });
+    reg.add_animated_property("position", 3, [](object& o, const float* v) {
+        o.set_local_position({v[0], v[1], v[2]});
+    });
     reg.add_animated_property("scale", 3, [](object& o, const float* v) { o.set_local_scale({v[0], v[1], v[2]}); });
     reg.add_animated_property("rotation", 3, [](object& o, const float* v) {
         o.set_local_rotation(glm::quat(glm::radians(glm::vec3(v[0], v[1], v[2]))));

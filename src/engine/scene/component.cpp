@@ -7,13 +7,18 @@ namespace engine::scene {
 
 component::~component() = default;
 
-world& component::owner_world() const { return m_owner->owner_world(); }
+world& component::owner_world() const
+{
+    return m_owner->owner_world();
+}
 
-void component::destroy() {
+void component::destroy()
+{
     if (m_owner) m_owner->owner_world().destroy(*this);
 }
 
-void behaviour::set_enabled(bool enabled) {
+void behaviour::set_enabled(bool enabled)
+{
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (alive() && owner_world().m_building == 0) owner_world().refresh_component(*this);

@@ -4,19 +4,22 @@
 namespace engine::scene {
 
 namespace {
-std::vector<std::uint32_t>& free_slots() {
+std::vector<std::uint32_t>& free_slots()
+{
     static std::vector<std::uint32_t> s_free;
     return s_free;
 }
 } // namespace
 
 namespace detail {
-std::vector<slot>& slots() {
+std::vector<slot>& slots()
+{
     static std::vector<slot> s_slots;
     return s_slots;
 }
 
-entity* resolve(std::uint32_t index, std::uint32_t generation) {
+entity* resolve(std::uint32_t index, std::uint32_t generation)
+{
     auto& table = slots();
     if (index >= table.size()) return nullptr;
     const slot& s = table[index];
@@ -24,7 +27,8 @@ entity* resolve(std::uint32_t index, std::uint32_t generation) {
 }
 } // namespace detail
 
-entity::entity() {
+entity::entity()
+{
     auto& table = detail::slots();
     auto& free = free_slots();
     if (!free.empty()) {
@@ -37,13 +41,18 @@ entity::entity() {
     table[m_slot].target = this;
 }
 
-entity::~entity() { release_slot(); }
+entity::~entity()
+{
+    release_slot();
+}
 
-std::uint32_t entity::slot_generation() const {
+std::uint32_t entity::slot_generation() const
+{
     return alive() ? detail::slots()[m_slot].generation : 0;
 }
 
-void entity::release_slot() {
+void entity::release_slot()
+{
     if (m_slot == no_slot) return;
     auto& s = detail::slots()[m_slot];
     s.target = nullptr;

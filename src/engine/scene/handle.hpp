@@ -52,10 +52,10 @@ public:
     handle(T* target) { assign(target); }
     handle(T& target) { assign(&target); }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    handle(const handle<U>& other) { assign(other.get()); }
+    requires std::is_base_of_v<T, U> handle(const handle<U>& other) { assign(other.get()); }
 
-    T* get() const {
+    T* get() const
+    {
         if (m_index == entity::no_slot) return nullptr;
         return static_cast<T*>(detail::resolve(m_index, m_generation));
     }
@@ -66,13 +66,15 @@ public:
     void reset() { m_index = entity::no_slot; }
 
     // Two handles are equal when they were made from the same entity (even once it is gone).
-    friend bool operator==(const handle& a, const handle& b) {
+    friend bool operator==(const handle& a, const handle& b)
+    {
         return a.m_index == b.m_index && (a.m_index == entity::no_slot || a.m_generation == b.m_generation);
     }
     friend bool operator==(const handle& a, const T* b) { return a.get() == b; }
 
 private:
-    void assign(T* target) {
+    void assign(T* target)
+    {
         const entity* e = target;
         if (e && e->alive()) {
             m_index = e->slot_index();

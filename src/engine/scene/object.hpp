@@ -78,8 +78,8 @@ public:
 
     // ---- components
     template <class T, class... Args>
-        requires std::is_base_of_v<component, T>
-    T& add_component(Args&&... args) {
+    requires std::is_base_of_v<component, T> T& add_component(Args&&... args)
+    {
         auto made = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *made;
         attach(std::move(made), registry().type_of<T>());
@@ -89,13 +89,15 @@ public:
     component& add_component(const type_info& type);
 
     template <class T>
-    T* get_component() const {
+    T* get_component() const
+    {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> get_components() const {
+    std::vector<T*> get_components() const
+    {
         std::vector<T*> found;
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) found.push_back(t);
@@ -103,7 +105,8 @@ public:
     }
     // This object and its descendants, depth first in sibling order; inactive ones only when asked.
     template <class T>
-    T* get_component_in_children(bool include_inactive = false) const {
+    T* get_component_in_children(bool include_inactive = false) const
+    {
         if (!include_inactive && !m_active_in_hierarchy) return nullptr;
         if (T* t = get_component<T>()) return t;
         for (const auto& child : m_children)
@@ -111,21 +114,24 @@ public:
         return nullptr;
     }
     template <class T>
-    void get_components_in_children(std::vector<T*>& found, bool include_inactive = false) const {
+    void get_components_in_children(std::vector<T*>& found, bool include_inactive = false) const
+    {
         if (!include_inactive && !m_active_in_hierarchy) return;
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) found.push_back(t);
         for (const auto& child : m_children) child->get_components_in_children<T>(found, include_inactive);
     }
     template <class T>
-    std::vector<T*> get_components_in_children(bool include_inactive = false) const {
+    std::vector<T*> get_components_in_children(bool include_inactive = false) const
+    {
         std::vector<T*> found;
         get_components_in_children<T>(found, include_inactive);
         return found;
     }
     // This object or its nearest ancestor with a T.
     template <class T>
-    T* get_component_in_parent() const {
+    T* get_component_in_parent() const
+    {
         for (const object* o = this; o; o = o->m_parent)
             if (T* t = o->get_component<T>()) return t;
         return nullptr;
@@ -169,7 +175,8 @@ private:
 // ---- handle fields in templates (declared in registry.hpp) ---------------------------------
 
 template <class T>
-std::string field_traits<handle<T>>::parse(std::string_view text, handle<T>& value, field_context& context) {
+std::string field_traits<handle<T>>::parse(std::string_view text, handle<T>& value, field_context& context)
+{
     value.reset();
     if (text.empty()) return {};
     context.defer([&value, path = std::string(text)](object& root) -> std::string {
@@ -189,7 +196,8 @@ std::string field_traits<handle<T>>::parse(std::string_view text, handle<T>& val
 
 template <class T>
 std::string field_traits<std::vector<handle<T>>>::parse(std::string_view text, std::vector<handle<T>>& value,
-                                                        field_context& context) {
+                                                        field_context& context)
+{
     value.clear();
     std::size_t start = 0;
     std::vector<std::string> paths;
@@ -204,7 +212,8 @@ std::string field_traits<std::vector<handle<T>>>::parse(std::string_view text, s
     }
     value.resize(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i)
-        if (std::string error = field_traits<handle<T>>::parse(paths[i], value[i], context); !error.empty()) return error;
+        if (std::string error = field_traits<handle<T>>::parse(paths[i], value[i], context); !error.empty())
+            return error;
     return {};
 }
 

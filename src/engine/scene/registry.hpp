@@ -48,7 +48,8 @@ std::string parse_floats(std::string_view text, float* values, int count);
 class remap_table {
 public:
     void add(const entity& original, entity& copy) { m_map[&original] = &copy; }
-    entity* find(const entity* original) const {
+    entity* find(const entity* original) const
+    {
         auto it = m_map.find(original);
         return it == m_map.end() ? nullptr : it->second;
     }
@@ -119,55 +120,57 @@ public:
     type_builder(type_info& info, component_registry& owner) : m_info(info), m_registry(owner) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    type_builder& field(std::string name, M C::*member) {
-        m_info.fields.push_back(field_info{
-            std::move(name),
-            [member](component& c, std::string_view text, field_context& context) {
-                return field_traits<M>::parse(text, static_cast<T&>(c).*member, context);
-            },
-            [member](component& to, const component& from, const remap_table& remap) {
-                field_traits<M>::copy(static_cast<T&>(to).*member, static_cast<const T&>(from).*member, remap);
-            }});
+    requires std::is_base_of_v<C, T> type_builder& field(std::string name, M C::*member)
+    {
+        m_info.fields.push_back(field_info{std::move(name),
+                                           [member](component& c, std::string_view text, field_context& context) {
+                                               return field_traits<M>::parse(text, static_cast<T&>(c).*member, context);
+                                           },
+                                           [member](component& to, const component& from, const remap_table& remap) {
+                                               field_traits<M>::copy(static_cast<T&>(to).*member,
+                                                                     static_cast<const T&>(from).*member, remap);
+                                           }});
         return *this;
     }
 
     // A field that takes one of a fixed set of names (enumerations).
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    type_builder& field(std::string name, M C::*member, std::vector<std::pair<std::string, M>> names) {
-        m_info.fields.push_back(field_info{
-            std::move(name),
-            [member, names](component& c, std::string_view text, field_context&) -> std::string {
-                for (const auto& [n, v] : names) {
-                    if (n == text) {
-                        static_cast<T&>(c).*member = v;
-                        return {};
-                    }
-                }
-                std::string allowed;
-                for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
-                return detail::quote(text) + " is not one of: " + allowed;
-            },
-            [member](component& to, const component& from, const remap_table&) {
-                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-            }});
+    requires std::is_base_of_v<C, T> type_builder& field(std::string name, M C::*member,
+                                                         std::vector<std::pair<std::string, M>> names)
+    {
+        m_info.fields.push_back(
+            field_info{std::move(name),
+                       [member, names](component& c, std::string_view text, field_context&) -> std::string {
+                           for (const auto& [n, v] : names) {
+                               if (n == text) {
+                                   static_cast<T&>(c).*member = v;
+                                   return {};
+                               }
+                           }
+                           std::string allowed;
+                           for (const auto& [n, v] : names) allowed += (allowed.empty() ? "" : ", ") + n;
+                           return detail::quote(text) + " is not one of: " + allowed;
+                       },
+                       [member](component& to, const component& from, const remap_table&) {
+                           static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+                       }});
         return *this;
     }
 
     // A field that copies carry over but templates do not set (data read by read_children).
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    type_builder& copied(std::string name, M C::*member) {
-        m_info.fields.push_back(field_info{
-            std::move(name), {}, [member](component& to, const component& from, const remap_table&) {
-                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-            }});
+    requires std::is_base_of_v<C, T> type_builder& copied(std::string name, M C::*member)
+    {
+        m_info.fields.push_back(
+            field_info{std::move(name), {}, [member](component& to, const component& from, const remap_table&) {
+                           static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+                       }});
         return *this;
     }
 
     template <class F>
-    type_builder& children(F read) {
+    type_builder& children(F read)
+    {
         m_info.read_children = [read](component& c, const pugi::xml_node& element, element_reader& reader) {
             read(static_cast<T&>(c), element, reader);
         };
@@ -176,8 +179,7 @@ public:
 
     // Takes over the fields of a base type registered before.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    type_builder& inherit();
+    requires std::is_base_of_v<B, T> type_builder& inherit();
 
 private:
     type_info& m_info;
@@ -188,8 +190,8 @@ class component_registry {
 public:
     // Registers T under `name`; registering a name or a type twice throws std::logic_error.
     template <class T>
-        requires std::is_base_of_v<component, T>
-    type_builder<T> add(std::string name) {
+    requires std::is_base_of_v<component, T> type_builder<T> add(std::string name)
+    {
         type_info& info = entry(typeid(T), maker<T>(), std::is_base_of_v<behaviour, T>);
         claim(info, std::move(name));
         return type_builder<T>(info, *this);
@@ -198,7 +200,8 @@ public:
     const type_info* find(std::string_view name) const;
     // The description of T: its registration, or an unnamed one made on first use.
     template <class T>
-    const type_info& type_of() {
+    const type_info& type_of()
+    {
         return entry(typeid(T), maker<T>(), std::is_base_of_v<behaviour, T>);
     }
     const type_info* find(std::type_index type) const;
@@ -216,7 +219,8 @@ public:
 
 private:
     template <class T>
-    static std::function<std::unique_ptr<component>()> maker() {
+    static std::function<std::unique_ptr<component>()> maker()
+    {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return [] { return std::unique_ptr<component>(new T()); };
         else
@@ -242,8 +246,9 @@ void register_components(component_registry& reg);
 
 template <class T>
 template <class B>
-    requires std::is_base_of_v<B, T>
-type_builder<T>& type_builder<T>::inherit() {
+requires std::is_base_of_v<B, T> type_builder<T>
+&type_builder<T>::inherit()
+{
     const type_info* base = m_registry.find(typeid(B));
     if (!base || !base->registered) throw std::logic_error("inherit: base type is not registered: " + m_info.name);
     for (const field_info& f : base->fields) {
@@ -274,14 +279,16 @@ struct field_traits<float> : plain_copy<float> {
 };
 template <>
 struct field_traits<std::string> : plain_copy<std::string> {
-    static std::string parse(std::string_view text, std::string& value, field_context&) {
+    static std::string parse(std::string_view text, std::string& value, field_context&)
+    {
         value = text;
         return {};
     }
 };
 template <glm::length_t N>
 struct field_traits<glm::vec<N, float, glm::defaultp>> : plain_copy<glm::vec<N, float, glm::defaultp>> {
-    static std::string parse(std::string_view text, glm::vec<N, float, glm::defaultp>& value, field_context&) {
+    static std::string parse(std::string_view text, glm::vec<N, float, glm::defaultp>& value, field_context&)
+    {
         return detail::parse_floats(text, &value[0], N);
     }
 };
@@ -298,7 +305,8 @@ std::string resolve_object_path(object& root, std::string_view path, object*& fo
 template <class T>
 struct field_traits<handle<T>> {
     static std::string parse(std::string_view text, handle<T>& value, field_context& context);
-    static void copy(handle<T>& to, const handle<T>& from, const remap_table& remap) {
+    static void copy(handle<T>& to, const handle<T>& from, const remap_table& remap)
+    {
         T* target = from.get();
         entity* copied = target ? remap.find(target) : nullptr;
         to = copied ? handle<T>(static_cast<T*>(copied)) : from;
@@ -308,7 +316,8 @@ struct field_traits<handle<T>> {
 template <class T>
 struct field_traits<std::vector<handle<T>>> {
     static std::string parse(std::string_view text, std::vector<handle<T>>& value, field_context& context);
-    static void copy(std::vector<handle<T>>& to, const std::vector<handle<T>>& from, const remap_table& remap) {
+    static void copy(std::vector<handle<T>>& to, const std::vector<handle<T>>& from, const remap_table& remap)
+    {
         to.resize(from.size());
         for (std::size_t i = 0; i < from.size(); ++i) field_traits<handle<T>>::copy(to[i], from[i], remap);
     }

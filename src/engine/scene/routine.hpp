@@ -63,10 +63,12 @@ public:
 
         routine get_return_object() { return routine(handle_type::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        auto final_suspend() noexcept {
+        auto final_suspend() noexcept
+        {
             struct final_awaiter {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(handle_type self) noexcept {
+                std::coroutine_handle<> await_suspend(handle_type self) noexcept
+                {
                     promise_type& p = self.promise();
                     if (p.parent && !p.state->failure) {
                         p.state->innermost = p.parent;
@@ -83,10 +85,12 @@ public:
         void unhandled_exception() { state->failure = std::current_exception(); }
 
         auto await_transform(wait_seconds w) { return wait_on(detail::routine_state::wait::seconds, w.seconds, {}); }
-        auto await_transform(wait_unscaled_seconds w) {
+        auto await_transform(wait_unscaled_seconds w)
+        {
             return wait_on(detail::routine_state::wait::unscaled_seconds, w.seconds, {});
         }
-        auto await_transform(wait_until w) {
+        auto await_transform(wait_until w)
+        {
             return wait_on(detail::routine_state::wait::until, 0.0f, std::move(w.condition));
         }
         auto await_transform(next_frame) { return wait_on(detail::routine_state::wait::frame, 0.0f, {}); }
@@ -98,11 +102,13 @@ public:
             detail::routine_state::wait kind;
             float seconds;
             std::function<bool()> condition;
-            bool await_ready() {
+            bool await_ready()
+            {
                 // A condition that already holds does not cost a frame.
                 return kind == detail::routine_state::wait::until && condition && condition();
             }
-            void await_suspend(handle_type h) {
+            void await_suspend(handle_type h)
+            {
                 detail::routine_state& s = *self->state;
                 s.kind = kind;
                 s.condition = std::move(condition);
@@ -112,14 +118,16 @@ public:
             }
             void await_resume() {}
         };
-        leaf_awaiter wait_on(detail::routine_state::wait kind, float seconds, std::function<bool()> condition) {
+        leaf_awaiter wait_on(detail::routine_state::wait kind, float seconds, std::function<bool()> condition)
+        {
             return leaf_awaiter{this, kind, seconds, std::move(condition)};
         }
     };
 
     routine() = default;
     routine(routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
-    routine& operator=(routine&& other) noexcept {
+    routine& operator=(routine&& other) noexcept
+    {
         if (this != &other) {
             reset();
             m_handle = std::exchange(other.m_handle, {});
@@ -133,19 +141,22 @@ public:
 
 private:
     explicit routine(handle_type h) : m_handle(h) {}
-    void reset() {
+    void reset()
+    {
         if (m_handle) m_handle.destroy();
         m_handle = {};
     }
     handle_type m_handle;
 };
 
-inline auto routine::promise_type::await_transform(routine child) {
+inline auto routine::promise_type::await_transform(routine child)
+{
     struct child_awaiter {
         routine child;
         promise_type* self;
         bool await_ready() { return !child; }
-        std::coroutine_handle<> await_suspend(handle_type h) {
+        std::coroutine_handle<> await_suspend(handle_type h)
+        {
             promise_type& p = child.handle().promise();
             p.state = self->state;
             p.parent = h;

@@ -18,19 +18,24 @@ struct source_file {
     std::string text;
     std::vector<std::size_t> line_starts;
 
-    source_file(std::string file_name, std::string contents) : name(std::move(file_name)), text(std::move(contents)) {
+    source_file(std::string file_name, std::string contents) : name(std::move(file_name)), text(std::move(contents))
+    {
         line_starts.push_back(0);
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') line_starts.push_back(i + 1);
     }
-    int line_at(std::ptrdiff_t offset) const {
+    int line_at(std::ptrdiff_t offset) const
+    {
         if (offset < 0) return 0;
         auto it = std::upper_bound(line_starts.begin(), line_starts.end(), static_cast<std::size_t>(offset));
         return static_cast<int>(it - line_starts.begin());
     }
 };
 
-bool blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+bool blank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
 
 class tree_reader final : public element_reader {
 public:
@@ -43,13 +48,15 @@ public:
     field_context& fields() override { return *m_fields; }
     component_registry& types() override { return m_types; }
 
-    void error_at(int line, std::string message) {
+    void error_at(int line, std::string message)
+    {
         errors.push_back((m_file ? m_file->name : std::string("?")) + ":" + std::to_string(line) + ": " + message);
     }
 
     // Parses a file and hands its document element to `read`; false when the XML is malformed.
     template <class F>
-    bool with_file(std::string file_name, std::string text, F&& read) {
+    bool with_file(std::string file_name, std::string text, F&& read)
+    {
         source_file file(std::move(file_name), std::move(text));
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed = doc.load_buffer(file.text.data(), file.text.size());
@@ -73,11 +80,13 @@ public:
 
     // XML allows an attribute once per element, but pugixml keeps repeats; a second value would
     // be read over the first one's pending handle fixups. Repeats are errors and dropped.
-    void drop_repeated_attributes(pugi::xml_document& doc) {
+    void drop_repeated_attributes(pugi::xml_document& doc)
+    {
         struct walker : pugi::xml_tree_walker {
             tree_reader& reader;
             explicit walker(tree_reader& r) : reader(r) {}
-            bool for_each(pugi::xml_node& node) override {
+            bool for_each(pugi::xml_node& node) override
+            {
                 for (pugi::xml_attribute a = node.first_attribute(); a;) {
                     const pugi::xml_attribute next = a.next_attribute();
                     for (pugi::xml_attribute b = node.first_attribute(); b != a; b = b.next_attribute()) {
@@ -98,7 +107,8 @@ public:
     }
 
     // A template file: one <object>; its handle fields resolved against that object.
-    object* read_template_file(std::string file_name, std::string text, object* parent) {
+    object* read_template_file(std::string file_name, std::string text, object* parent)
+    {
         object* top = nullptr;
         with_file(std::move(file_name), std::move(text), [&](const pugi::xml_node& root) {
             if (std::string_view(root.name()) != "object") {
@@ -112,7 +122,8 @@ public:
         return top;
     }
 
-    void read_scene_file(std::string file_name, std::string text, std::vector<object*>& made) {
+    void read_scene_file(std::string file_name, std::string text, std::vector<object*>& made)
+    {
         with_file(std::move(file_name), std::move(text), [&](const pugi::xml_node& root) {
             if (std::string_view(root.name()) != "scene") {
                 error(root, "the scene file holds <scene>, not <" + std::string(root.name()) + ">");
@@ -122,9 +133,12 @@ public:
             for_children(root, [&](const pugi::xml_node& child) {
                 const std::string_view tag = child.name();
                 object* o = nullptr;
-                if (tag == "object") o = read_object(child, nullptr);
-                else if (tag == "include") o = read_include(child, nullptr);
-                else error(child, "unknown element <" + std::string(tag) + "> in <scene>");
+                if (tag == "object")
+                    o = read_object(child, nullptr);
+                else if (tag == "include")
+                    o = read_include(child, nullptr);
+                else
+                    error(child, "unknown element <" + std::string(tag) + "> in <scene>");
                 if (!o) return;
                 resolve(*o); // each root's handles are paths from that root
                 made.push_back(o);
@@ -134,21 +148,25 @@ public:
 
 private:
     template <class F>
-    void for_children(const pugi::xml_node& node, F&& visit) {
+    void for_children(const pugi::xml_node& node, F&& visit)
+    {
         for (const pugi::xml_node& child : node.children()) {
-            if (child.type() == pugi::node_element) visit(child);
+            if (child.type() == pugi::node_element)
+                visit(child);
             else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && !blank(child.value()))
                 error(node, "unexpected text in <" + std::string(node.name()) + ">");
         }
     }
 
-    void resolve(object& root) {
+    void resolve(object& root)
+    {
         for (auto& f : m_fields->take_fixups())
             if (std::string message = f.run(root); !message.empty()) error_at(f.line, message);
     }
 
     // position: "x y" or "x y z"; rotation: "x y z" in degrees; scale: "s" (uniform) or "x y z".
-    bool parse_vec3(const pugi::xml_node& node, const pugi::xml_attribute& a, glm::vec3& value, int short_count) {
+    bool parse_vec3(const pugi::xml_node& node, const pugi::xml_attribute& a, glm::vec3& value, int short_count)
+    {
         const std::string_view text = a.value();
         float v[3] = {0, 0, 0};
         if (detail::parse_floats(text, v, 3).empty()) {
@@ -164,7 +182,8 @@ private:
         return false;
     }
 
-    object* read_object(const pugi::xml_node& node, object* parent) {
+    object* read_object(const pugi::xml_node& node, object* parent)
+    {
         std::string name = node.attribute("name").value();
         if (!node.attribute("name")) error(node, "<object> needs a name");
         object& o = m_world.create(std::move(name), parent);
@@ -174,7 +193,8 @@ private:
             if (key == "active") {
                 bool active = true;
                 field_context unused;
-                if (std::string m = field_traits<bool>::parse(a.value(), active, unused); !m.empty()) error(node, "active: " + m);
+                if (std::string m = field_traits<bool>::parse(a.value(), active, unused); !m.empty())
+                    error(node, "active: " + m);
                 o.set_active(active);
             } else if (key == "position") {
                 glm::vec3 p(0.0f);
@@ -186,20 +206,24 @@ private:
                 glm::vec3 s(1.0f);
                 if (parse_vec3(node, a, s, 1)) o.set_local_scale(s);
             } else {
-                error(node, "<object> has no attribute " + detail::quote(key) +
-                                " (name, active, position, rotation, scale)");
+                error(node,
+                      "<object> has no attribute " + detail::quote(key) + " (name, active, position, rotation, scale)");
             }
         }
         for_children(node, [&](const pugi::xml_node& child) {
             const std::string_view tag = child.name();
-            if (tag == "object") read_object(child, &o);
-            else if (tag == "include") read_include(child, &o);
-            else read_component(child, o);
+            if (tag == "object")
+                read_object(child, &o);
+            else if (tag == "include")
+                read_include(child, &o);
+            else
+                read_component(child, o);
         });
         return &o;
     }
 
-    object* read_include(const pugi::xml_node& node, object* parent) {
+    object* read_include(const pugi::xml_node& node, object* parent)
+    {
         const std::string path = node.attribute("template").value();
         for (const pugi::xml_attribute& a : node.attributes()) {
             const std::string_view key = a.name();
@@ -240,7 +264,8 @@ private:
         return top;
     }
 
-    void read_component(const pugi::xml_node& node, object& o) {
+    void read_component(const pugi::xml_node& node, object& o)
+    {
         const std::string tag = node.name();
         const type_info* type = m_types.find(tag);
         if (!type) {
@@ -292,13 +317,15 @@ private:
     std::vector<std::string> m_includes;
 };
 
-[[noreturn]] void fail(std::vector<std::string> errors) {
+[[noreturn]] void fail(std::vector<std::string> errors)
+{
     std::string summary = std::to_string(errors.size()) + (errors.size() == 1 ? " template error" : " template errors");
     for (const std::string& e : errors) summary += "\n" + e;
     throw template_error(std::move(summary), std::move(errors));
 }
 
-std::string read_resource(std::string_view path) {
+std::string read_resource(std::string_view path)
+{
     try {
         return res::read(path, {".xml"});
     } catch (const std::exception& e) {
@@ -309,7 +336,8 @@ std::string read_resource(std::string_view path) {
 // Runs `read` inside a build of `w`. When it throws, the build ends and whatever it had added to
 // `siblings` (the parent's children or the roots) goes, so the world is left as it was.
 template <class F>
-void building(world& w, const std::vector<std::unique_ptr<object>>& siblings, F&& read) {
+void building(world& w, const std::vector<std::unique_ptr<object>>& siblings, F&& read)
+{
     const std::size_t before = siblings.size();
     w.begin_build();
     try {
@@ -323,7 +351,8 @@ void building(world& w, const std::vector<std::unique_ptr<object>>& siblings, F&
 
 } // namespace
 
-object& read_template(world& w, std::string_view xml, std::string_view file, object* parent, component_registry& types) {
+object& read_template(world& w, std::string_view xml, std::string_view file, object* parent, component_registry& types)
+{
     tree_reader reader(w, types);
     object* top = nullptr;
     building(w, parent ? parent->children() : w.roots(),
@@ -338,12 +367,14 @@ object& read_template(world& w, std::string_view xml, std::string_view file, obj
     return *top;
 }
 
-object& load_template(world& w, std::string_view path, object* parent, component_registry& types) {
+object& load_template(world& w, std::string_view path, object* parent, component_registry& types)
+{
     const std::string text = read_resource(path);
     return read_template(w, text, std::string(path) + ".xml", parent, types);
 }
 
-void read_scene(world& w, std::string_view xml, std::string_view file, component_registry& types) {
+void read_scene(world& w, std::string_view xml, std::string_view file, component_registry& types)
+{
     tree_reader reader(w, types);
     std::vector<object*> made;
     building(w, w.roots(), [&] { reader.read_scene_file(std::string(file), std::string(xml), made); });
@@ -355,7 +386,8 @@ void read_scene(world& w, std::string_view xml, std::string_view file, component
     w.end_build(made);
 }
 
-void load_scene(world& w, std::string_view path, component_registry& types) {
+void load_scene(world& w, std::string_view path, component_registry& types)
+{
     const std::string text = read_resource(path);
     read_scene(w, text, std::string(path) + ".xml", types);
 }

@@ -17,7 +17,9 @@ namespace engine::scene {
 
 struct template_error : std::runtime_error {
     template_error(std::string summary, std::vector<std::string> list)
-        : std::runtime_error(std::move(summary)), errors(std::move(list)) {}
+        : std::runtime_error(std::move(summary)), errors(std::move(list))
+    {
+    }
     std::vector<std::string> errors; // "ui/settings.xml:12: <image> has no field \"colr\""
 };
 

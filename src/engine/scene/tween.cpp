@@ -13,7 +13,8 @@ namespace engine::scene {
 namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 
-float out_bounce(float t) {
+float out_bounce(float t)
+{
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
     auto arc = [](float u, float peak) { return n * u * u + peak; };
@@ -24,14 +25,15 @@ float out_bounce(float t) {
 }
 
 constexpr std::array<std::string_view, 22> s_names = {
-    "linear",     "in_quad",    "out_quad",     "in_out_quad",  "in_cubic",    "out_cubic",
-    "in_out_cubic", "in_sine",  "out_sine",     "in_out_sine",  "in_expo",     "out_expo",
-    "in_out_expo", "in_back",   "out_back",     "in_out_back",  "in_elastic",  "out_elastic",
+    "linear",         "in_quad",   "out_quad",   "in_out_quad",   "in_cubic",   "out_cubic",
+    "in_out_cubic",   "in_sine",   "out_sine",   "in_out_sine",   "in_expo",    "out_expo",
+    "in_out_expo",    "in_back",   "out_back",   "in_out_back",   "in_elastic", "out_elastic",
     "in_out_elastic", "in_bounce", "out_bounce", "in_out_bounce",
 };
 } // namespace
 
-float evaluate(ease curve, float t) {
+float evaluate(ease curve, float t)
+{
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float back = 1.70158f;
     constexpr float back_in_out = back * 1.525f;
@@ -58,7 +60,9 @@ float evaluate(ease curve, float t) {
     }
     case ease::in_out_back:
         return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((back_in_out + 1.0f) * 2.0f * t - back_in_out)) / 2.0f
-                        : (std::pow(2.0f * t - 2.0f, 2.0f) * ((back_in_out + 1.0f) * (t * 2.0f - 2.0f) + back_in_out) + 2.0f) / 2.0f;
+                        : (std::pow(2.0f * t - 2.0f, 2.0f) * ((back_in_out + 1.0f) * (t * 2.0f - 2.0f) + back_in_out) +
+                           2.0f) /
+                              2.0f;
     case ease::in_elastic:
         if (t == 0.0f || t == 1.0f) return t;
         return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * (2.0f * pi / 3.0f));
@@ -79,16 +83,21 @@ float evaluate(ease curve, float t) {
     return t;
 }
 
-std::optional<ease> ease_from_name(std::string_view name) {
+std::optional<ease> ease_from_name(std::string_view name)
+{
     for (std::size_t i = 0; i < s_names.size(); ++i)
         if (s_names[i] == name) return static_cast<ease>(i);
     return std::nullopt;
 }
 
-std::string_view ease_name(ease curve) { return s_names[static_cast<std::size_t>(curve)]; }
+std::string_view ease_name(ease curve)
+{
+    return s_names[static_cast<std::size_t>(curve)];
+}
 
 tween_id tween_value(object& owner, float from, float to, float duration, std::function<void(float)> set, ease curve,
-                     bool unscaled) {
+                     bool unscaled)
+{
     tween t;
     t.owner = handle<object>(owner);
     t.duration = duration;
@@ -98,7 +107,8 @@ tween_id tween_value(object& owner, float from, float to, float duration, std::f
     return owner.owner_world().add_tween(std::move(t));
 }
 
-tween_id tween_local_scale(object& target, glm::vec3 to, float duration, ease curve, bool unscaled) {
+tween_id tween_local_scale(object& target, glm::vec3 to, float duration, ease curve, bool unscaled)
+{
     tween t;
     t.owner = handle<object>(target);
     t.duration = duration;
@@ -110,7 +120,8 @@ tween_id tween_local_scale(object& target, glm::vec3 to, float duration, ease cu
     return target.owner_world().add_tween(std::move(t));
 }
 
-tween_id bounce_scale(object& target, float amount, float duration, bool unscaled) {
+tween_id bounce_scale(object& target, float amount, float duration, bool unscaled)
+{
     tween t;
     t.owner = handle<object>(target);
     t.duration = duration;

@@ -14,7 +14,8 @@ namespace {
 world* s_current = nullptr;
 
 // Resumes the innermost waiting routine of a chain; a failure ends the chain with an error.
-void resume(detail::routine_state& state) {
+void resume(detail::routine_state& state)
+{
     state.kind = detail::routine_state::wait::none;
     state.condition = nullptr;
     state.innermost.resume();
@@ -40,9 +41,13 @@ struct world::routine_entry {
     bool done() const { return stopped || state.finished; }
 };
 
-world::world() { s_current = this; }
+world::world()
+{
+    s_current = this;
+}
 
-world::~world() {
+world::~world()
+{
     destroy_all();
     m_routines.clear();
     m_tweens.clear();
@@ -50,12 +55,19 @@ world::~world() {
     if (s_current == this) s_current = nullptr;
 }
 
-world* world::current() { return s_current; }
-void world::make_current() { s_current = this; }
+world* world::current()
+{
+    return s_current;
+}
+void world::make_current()
+{
+    s_current = this;
+}
 
 // ---- objects -------------------------------------------------------------------------------
 
-object& world::create(std::string name, object* parent) {
+object& world::create(std::string name, object* parent)
+{
     if (parent && (parent->destroyed() || &parent->owner_world() != this))
         throw std::invalid_argument("create: the parent of \"" + name + "\" is destroyed or of another world");
     std::unique_ptr<object> made(new object(*this, std::move(name)));
@@ -66,11 +78,13 @@ object& world::create(std::string name, object* parent) {
     return result;
 }
 
-void world::enlist(component& c) {
+void world::enlist(component& c)
+{
     if (auto* b = dynamic_cast<behaviour*>(&c)) m_behaviours.push_back(b);
 }
 
-void world::refresh_component(component& c) {
+void world::refresh_component(component& c)
+{
     if (!c.alive() || c.m_destroying) return;
     object& o = *c.m_owner;
     if (o.m_active_in_hierarchy && !c.m_woken) {
@@ -81,11 +95,14 @@ void world::refresh_component(component& c) {
     const bool want = o.m_active_in_hierarchy && c.wants_to_take_part();
     if (want == c.m_taking_part) return;
     c.m_taking_part = want;
-    if (want) c.on_enable();
-    else c.on_disable();
+    if (want)
+        c.on_enable();
+    else
+        c.on_disable();
 }
 
-void world::notify_tree(object& top) {
+void world::notify_tree(object& top)
+{
     if (m_building > 0 || !top.alive() || !top.m_active_in_hierarchy) return;
     for (std::size_t i = 0; i < top.m_components.size(); ++i) refresh_component(*top.m_components[i]);
     std::vector<handle<object>> kids;
@@ -95,7 +112,8 @@ void world::notify_tree(object& top) {
         if (object* child = k.get(); child && child->m_parent == &top) notify_tree(*child);
 }
 
-void world::end_build(const std::vector<object*>& tops) {
+void world::end_build(const std::vector<object*>& tops)
+{
     if (m_building > 0) --m_building;
     for (object* top : tops)
         if (top) notify_tree(*top);
@@ -107,7 +125,8 @@ struct copy_pair {
     component* to;
 };
 
-object& clone_tree(world& w, const object& original, object* parent, remap_table& map, std::vector<copy_pair>& pairs) {
+object& clone_tree(world& w, const object& original, object* parent, remap_table& map, std::vector<copy_pair>& pairs)
+{
     object& made = w.create(original.name(), parent);
     map.add(original, made);
     made.set_active(original.active_self());
@@ -131,7 +150,8 @@ object& clone_tree(world& w, const object& original, object* parent, remap_table
 }
 } // namespace
 
-object& world::copy(const object& original, object* parent) {
+object& world::copy(const object& original, object* parent)
+{
     if (original.destroyed()) throw std::invalid_argument("copy of a destroyed object \"" + original.name() + "\"");
     remap_table map;
     std::vector<copy_pair> pairs;
@@ -157,7 +177,8 @@ object& world::copy(const object& original, object* parent) {
     return *top;
 }
 
-void world::retire(component& c) {
+void world::retire(component& c)
+{
     if (!c.alive() || c.m_destroying) return;
     c.m_destroying = true;
     if (c.m_taking_part) {
@@ -167,12 +188,14 @@ void world::retire(component& c) {
     if (c.m_woken) c.on_destroy(); // a component that never woke was never set up
 }
 
-void world::retire(object& o) {
+void world::retire(object& o)
+{
     for (std::size_t i = 0; i < o.m_components.size(); ++i) retire(*o.m_components[i]);
     for (std::size_t i = 0; i < o.m_children.size(); ++i) retire(*o.m_children[i]);
 }
 
-void world::destroy(object& target) {
+void world::destroy(object& target)
+{
     if (!target.alive() || target.m_dying) return;
     // Mark the whole subtree first, so callbacks cannot re-parent or revive any part of it.
     std::vector<object*> subtree{&target};
@@ -211,7 +234,8 @@ void world::destroy(object& target) {
     m_behaviours_dirty = true;
 }
 
-void world::destroy(component& target) {
+void world::destroy(component& target)
+{
     if (!target.alive() || target.m_destroying) return;
     retire(target);
     target.release_slot();
@@ -219,14 +243,16 @@ void world::destroy(component& target) {
     m_behaviours_dirty = true;
 }
 
-void world::destroy_all() {
+void world::destroy_all()
+{
     while (!m_roots.empty()) destroy(*m_roots.back());
 }
 
 // ---- finding -------------------------------------------------------------------------------
 
 namespace {
-bool visit_tree(object& o, const std::function<bool(object&)>& visit, bool include_inactive) {
+bool visit_tree(object& o, const std::function<bool(object&)>& visit, bool include_inactive)
+{
     if (!include_inactive && !o.active_in_hierarchy()) return true;
     if (!visit(o)) return false;
     for (std::size_t i = 0; i < o.child_count(); ++i)
@@ -235,24 +261,28 @@ bool visit_tree(object& o, const std::function<bool(object&)>& visit, bool inclu
 }
 } // namespace
 
-void world::for_each(const std::function<bool(object&)>& visit, bool include_inactive) const {
+void world::for_each(const std::function<bool(object&)>& visit, bool include_inactive) const
+{
     for (std::size_t i = 0; i < m_roots.size(); ++i)
         if (!visit_tree(*m_roots[i], visit, include_inactive)) return;
 }
 
-object* world::find(std::string_view name) const {
+object* world::find(std::string_view name) const
+{
     object* found = nullptr;
     for_each([&](object& o) { return o.name() == name ? (found = &o, false) : true; }, false);
     return found;
 }
 
-object* world::find_including_inactive(std::string_view name) const {
+object* world::find_including_inactive(std::string_view name) const
+{
     object* found = nullptr;
     for_each([&](object& o) { return o.name() == name ? (found = &o, false) : true; }, true);
     return found;
 }
 
-object* world::find_path(std::string_view path) const {
+object* world::find_path(std::string_view path) const
+{
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& r : m_roots) {
@@ -265,9 +295,13 @@ object* world::find_path(std::string_view path) const {
 
 // ---- the frame -----------------------------------------------------------------------------
 
-void world::set_time_scale(float scale) { m_time_scale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
+void world::set_time_scale(float scale)
+{
+    m_time_scale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
+}
 
-void world::begin_frame(float unscaled_dt) {
+void world::begin_frame(float unscaled_dt)
+{
     if (!std::isfinite(unscaled_dt) || unscaled_dt < 0.0f) unscaled_dt = 0.0f;
     m_time.unscaled_delta = unscaled_dt;
     m_time.delta = unscaled_dt * m_time_scale;
@@ -278,7 +312,8 @@ void world::begin_frame(float unscaled_dt) {
 
 // Behaviours attached during a pass wait for the next frame: the passes run over the list as it
 // was when they began.
-void world::run_updates() {
+void world::run_updates()
+{
     std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         behaviour* b = m_behaviours[i];
@@ -300,7 +335,8 @@ void world::run_updates() {
     }
 }
 
-void world::render_image(gfx::render_target* source, gfx::render_target* destination) {
+void world::render_image(gfx::render_target* source, gfx::render_target* destination)
+{
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         behaviour* b = m_behaviours[i];
@@ -308,7 +344,8 @@ void world::render_image(gfx::render_target* source, gfx::render_target* destina
     }
 }
 
-void world::application_quit() {
+void world::application_quit()
+{
     // One behaviour failing at quit must not keep the others (the game's save) from theirs; the
     // first failure still reaches the caller.
     std::exception_ptr failure;
@@ -325,13 +362,15 @@ void world::application_quit() {
     if (failure) std::rethrow_exception(failure);
 }
 
-void world::tick(float unscaled_dt) {
+void world::tick(float unscaled_dt)
+{
     begin_frame(unscaled_dt);
     run_updates();
     run_routines();
 }
 
-void world::end_frame() {
+void world::end_frame()
+{
     // Routine frames may hold pointers into dying objects: they go before the objects do.
     std::erase_if(m_routines, [](const auto& e) { return e->done() || !e->owner; });
     std::erase_if(m_tweens, [](const auto& t) { return t->finished || !t->owner; });
@@ -356,7 +395,8 @@ void world::end_frame() {
 
 // ---- routines ------------------------------------------------------------------------------
 
-routine_id world::start_routine(object& owner, routine r) {
+routine_id world::start_routine(object& owner, routine r)
+{
     if (!r || !owner.alive()) return 0;
     auto entry = std::make_unique<routine_entry>();
     entry->id = m_next_routine++;
@@ -373,22 +413,26 @@ routine_id world::start_routine(object& owner, routine r) {
     return e.id;
 }
 
-void world::stop_routine(routine_id id) {
+void world::stop_routine(routine_id id)
+{
     for (auto& e : m_routines)
         if (e->id == id) e->stopped = true;
 }
 
-void world::stop_routines_of(const object& owner) {
+void world::stop_routines_of(const object& owner)
+{
     for (auto& e : m_routines)
         if (e->owner.get() == &owner) e->stopped = true;
 }
 
-std::size_t world::routine_count() const {
+std::size_t world::routine_count() const
+{
     return std::count_if(m_routines.begin(), m_routines.end(), [](const auto& e) { return !e->done() && e->owner; });
 }
 
 namespace {
-bool due(detail::routine_state& s, const frame_time& time) {
+bool due(detail::routine_state& s, const frame_time& time)
+{
     using wait = detail::routine_state::wait;
     switch (s.kind) {
     case wait::none:
@@ -401,7 +445,8 @@ bool due(detail::routine_state& s, const frame_time& time) {
 }
 } // namespace
 
-void world::run_routines() {
+void world::run_routines()
+{
     // Routines started during this pass have run up to their first wait already.
     const std::size_t count = m_routines.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -428,7 +473,8 @@ void world::run_routines() {
 
 // ---- tweens --------------------------------------------------------------------------------
 
-tween_id world::add_tween(tween t) {
+tween_id world::add_tween(tween t)
+{
     t.id = m_next_tween++;
     t.elapsed = 0.0f;
     t.loops_done = 0;
@@ -440,7 +486,8 @@ tween_id world::add_tween(tween t) {
 
 namespace {
 // Where a tween stands after `run` seconds past its delay: the loop it is in and its progress.
-void place(const tween& t, float run, int& loop, float& progress) {
+void place(const tween& t, float run, int& loop, float& progress)
+{
     if (t.duration <= 0.0f) {
         loop = t.loops > 0 ? t.loops : 0;
         progress = 1.0f;
@@ -450,13 +497,15 @@ void place(const tween& t, float run, int& loop, float& progress) {
     progress = run / t.duration - static_cast<float>(loop);
 }
 
-float shaped(const tween& t, int loop, float progress) {
+float shaped(const tween& t, int loop, float progress)
+{
     const bool backwards = t.yoyo && loop % 2 == 1;
     return evaluate(t.curve, backwards ? 1.0f - progress : progress);
 }
 
 // The last step of a tween, as if it had run to its end.
-void finish(tween& t) {
+void finish(tween& t)
+{
     const int last = t.loops > 0 ? t.loops - 1 : 0;
     const float value = shaped(t, last, 1.0f);
     t.finished = true;
@@ -467,7 +516,8 @@ void finish(tween& t) {
 }
 } // namespace
 
-void world::run_tweens() {
+void world::run_tweens()
+{
     const std::size_t count = m_tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         tween& t = *m_tweens[i];
@@ -491,28 +541,34 @@ void world::run_tweens() {
     std::erase_if(m_tweens, [](const auto& t) { return t->finished; });
 }
 
-void world::kill_tween(tween_id id, bool complete) {
+void world::kill_tween(tween_id id, bool complete)
+{
     for (auto& t : m_tweens) {
         if (t->id != id || t->finished) continue;
-        if (complete && t->owner) finish(*t);
-        else t->finished = true;
+        if (complete && t->owner)
+            finish(*t);
+        else
+            t->finished = true;
     }
 }
 
-void world::kill_tweens_of(const object& owner, bool complete) {
+void world::kill_tweens_of(const object& owner, bool complete)
+{
     for (std::size_t i = 0; i < m_tweens.size(); ++i) {
         tween& t = *m_tweens[i];
         if (t.owner.get() == &owner) kill_tween(t.id, complete);
     }
 }
 
-bool world::tween_running(tween_id id) const {
+bool world::tween_running(tween_id id) const
+{
     for (const auto& t : m_tweens)
         if (t->id == id) return !t->finished && bool(t->owner);
     return false;
 }
 
-std::size_t world::tween_count() const {
+std::size_t world::tween_count() const
+{
     return std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& t) { return !t->finished && t->owner; });
 }
 

@@ -26,13 +26,12 @@
 
 namespace engine::scene {
 
-
 struct frame_time {
     float delta = 0.0f;          // scaled by the time scale
     float unscaled_delta = 0.0f; // real frame time
     double time = 0.0;           // scaled time since the world began
     double unscaled_time = 0.0;
-    std::uint64_t frame = 0;     // frames begun so far
+    std::uint64_t frame = 0; // frames begun so far
 };
 
 class world {
@@ -80,13 +79,15 @@ public:
     // "Root/A/B" from the roots, one step at a time; inactive objects included.
     object* find_path(std::string_view path) const;
     template <class T>
-    T* find_component(bool include_inactive = false) const {
+    T* find_component(bool include_inactive = false) const
+    {
         T* found = nullptr;
         for_each([&](object& o) { return !(found = o.get_component<T>()); }, include_inactive);
         return found;
     }
     template <class T>
-    std::vector<T*> find_components(bool include_inactive = false) const {
+    std::vector<T*> find_components(bool include_inactive = false) const
+    {
         std::vector<T*> found;
         for (const auto& r : m_roots) r->get_components_in_children<T>(found, include_inactive);
         return found;
@@ -124,10 +125,10 @@ private:
     friend class behaviour;
     struct routine_entry;
 
-    void enlist(component& c);           // newly attached: behaviours join the update list
-    void notify_tree(object& top);       // after a subtree is built: wake/on_enable where due
+    void enlist(component& c);            // newly attached: behaviours join the update list
+    void notify_tree(object& top);        // after a subtree is built: wake/on_enable where due
     void refresh_component(component& c); // fires wake/on_enable/on_disable for its new state
-    void retire(object& o);              // destroyed subtree: callbacks, slots, routines
+    void retire(object& o);               // destroyed subtree: callbacks, slots, routines
     void retire(component& c);
     void run_tweens();
 

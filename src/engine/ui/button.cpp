@@ -13,22 +13,21 @@ namespace engine::ui {
 
 graphic* button::target() const
 {
-    if (graphic* g = target_graphic.get())
-        return g;
+    if (graphic* g = target_graphic.get()) return g;
     return owner().get_component<graphic>();
 }
 
-bool button::is_interactable() const { return interactable && groups_allow_interaction(owner()); }
+bool button::is_interactable() const
+{
+    return interactable && groups_allow_interaction(owner());
+}
 
 button::state button::current_state() const
 {
-    if (!is_interactable())
-        return state::disabled;
+    if (!is_interactable()) return state::disabled;
     // A press dragged off the button shows it released; it shows pressed again when it comes back.
-    if (m_pressed && m_hovered)
-        return state::pressed;
-    if (m_hovered)
-        return state::highlighted;
+    if (m_pressed && m_hovered) return state::pressed;
+    if (m_hovered) return state::highlighted;
     return state::normal;
 }
 
@@ -51,8 +50,7 @@ void button::apply(bool instant)
     if (instant || fade_duration <= 0.0f || !g) {
         m_to = m_from = wanted;
         m_fade = 1.0f;
-        if (g)
-            g->m_tint = wanted;
+        if (g) g->m_tint = wanted;
         return;
     }
     if (wanted != m_to) {
@@ -71,8 +69,7 @@ void button::on_enable()
 void button::on_disable()
 {
     m_hovered = m_pressed = false;
-    if (graphic* g = target())
-        g->m_tint = glm::vec4(1.0f);
+    if (graphic* g = target()) g->m_tint = glm::vec4(1.0f);
 }
 
 void button::update(float)
@@ -90,23 +87,33 @@ void button::update(float)
     }
 }
 
-void button::on_pointer_enter(pointer_event&) { m_hovered = true; }
+void button::on_pointer_enter(pointer_event&)
+{
+    m_hovered = true;
+}
 void button::on_pointer_exit(pointer_event&)
 {
     m_hovered = false;
 }
-void button::on_pointer_down(pointer_event&) { m_pressed = true; }
-void button::on_pointer_up(pointer_event&) { m_pressed = false; }
+void button::on_pointer_down(pointer_event&)
+{
+    m_pressed = true;
+}
+void button::on_pointer_up(pointer_event&)
+{
+    m_pressed = false;
+}
 
-void button::on_pointer_click(pointer_event&) { press(); }
+void button::on_pointer_click(pointer_event&)
+{
+    press();
+}
 
 void button::press()
 {
-    if (!is_interactable() || !is_active_and_enabled())
-        return;
+    if (!is_interactable() || !is_active_and_enabled()) return;
     const std::vector<listener> calls = m_on_click;
-    for (const listener& l : calls)
-        l();
+    for (const listener& l : calls) l();
 }
 
 } // namespace engine::ui

@@ -9,8 +9,7 @@ float group_alpha(const scene::object& o)
 {
     float alpha = 1.0f;
     for (const scene::object* p = &o; p; p = p->parent())
-        for (const canvas_group* g : p->get_components<canvas_group>())
-            alpha *= g->alpha;
+        for (const canvas_group* g : p->get_components<canvas_group>()) alpha *= g->alpha;
     return alpha;
 }
 
@@ -18,8 +17,7 @@ bool groups_allow_interaction(const scene::object& o)
 {
     for (const scene::object* p = &o; p; p = p->parent())
         for (const canvas_group* g : p->get_components<canvas_group>())
-            if (!g->interactable)
-                return false;
+            if (!g->interactable) return false;
     return true;
 }
 
@@ -27,8 +25,7 @@ bool groups_block_raycasts(const scene::object& o)
 {
     for (const scene::object* p = &o; p; p = p->parent())
         for (const canvas_group* g : p->get_components<canvas_group>())
-            if (!g->blocks_raycasts)
-                return false;
+            if (!g->blocks_raycasts) return false;
     return true;
 }
 

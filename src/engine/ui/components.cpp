@@ -26,18 +26,15 @@ std::string field_traits<std::shared_ptr<const gfx::sprite>>::parse(std::string_
                                                                     field_context&)
 {
     value.reset();
-    if (text.empty())
-        return {};
-    if (!res::is_valid_path(text))
-        return message("\"", text, "\" is not a resource path");
+    if (text.empty()) return {};
+    if (!res::is_valid_path(text)) return message("\"", text, "\" is not a resource path");
     value = gfx::load_sprite(text);
-    if (!value)
-        return message("no sprite \"", text, "\"");
+    if (!value) return message("no sprite \"", text, "\"");
     return {};
 }
 
 std::string field_traits<std::shared_ptr<ui::font>>::parse(std::string_view text, std::shared_ptr<ui::font>& value,
-                                                          field_context&)
+                                                           field_context&)
 {
     try {
         value = ui::font::load(text.empty() ? std::string_view(ui::default_font_path) : text);
@@ -54,8 +51,7 @@ namespace engine::ui {
 
 void register_components(scene::component_registry& reg)
 {
-    if (reg.find("rect_transform"))
-        return;
+    if (reg.find("rect_transform")) return;
     reg.add<rect_transform>("rect_transform")
         .field("anchor_min", &rect_transform::anchor_min)
         .field("anchor_max", &rect_transform::anchor_max)
@@ -98,7 +94,8 @@ void register_components(scene::component_registry& reg)
                 {"lower_left", text_anchor::lower_left},
                 {"lower_center", text_anchor::lower_center},
                 {"lower_right", text_anchor::lower_right}})
-        .field("overflow", &text::horizontal_overflow, {{"wrap", text_overflow::wrap}, {"overflow", text_overflow::overflow}})
+        .field("overflow", &text::horizontal_overflow,
+               {{"wrap", text_overflow::wrap}, {"overflow", text_overflow::overflow}})
         .field("line_spacing", &text::line_spacing);
     reg.add<button>("button")
         .field("interactable", &button::interactable)
@@ -121,12 +118,10 @@ void register_components(scene::component_registry& reg)
     // What an animator in a UI template can drive. Positions of rectangles go through the anchored
     // position, since the layout owns their local x and y.
     reg.add_animated_property("anchored_position", 2, [](scene::object& o, const float* v) {
-        if (auto* r = o.get_component<rect_transform>())
-            r->anchored_position = {v[0], v[1]};
+        if (auto* r = o.get_component<rect_transform>()) r->anchored_position = {v[0], v[1]};
     });
     reg.add_animated_property("size", 2, [](scene::object& o, const float* v) {
-        if (auto* r = o.get_component<rect_transform>())
-            r->size_delta = {v[0], v[1]};
+        if (auto* r = o.get_component<rect_transform>()) r->size_delta = {v[0], v[1]};
     });
     // The group's alpha when the object has a canvas group, else its graphic's colour alpha.
     reg.add_animated_property("alpha", 1, [](scene::object& o, const float* v) {
@@ -136,12 +131,10 @@ void register_components(scene::component_registry& reg)
             gr->color.a = v[0];
     });
     reg.add_animated_property("color", 4, [](scene::object& o, const float* v) {
-        if (auto* g = o.get_component<graphic>())
-            g->color = {v[0], v[1], v[2], v[3]};
+        if (auto* g = o.get_component<graphic>()) g->color = {v[0], v[1], v[2], v[3]};
     });
     reg.add_animated_property("fill_amount", 1, [](scene::object& o, const float* v) {
-        if (auto* i = o.get_component<image>())
-            i->fill_amount = v[0];
+        if (auto* i = o.get_component<image>()) i->fill_amount = v[0];
     });
 }
 

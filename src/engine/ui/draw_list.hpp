@@ -22,9 +22,9 @@ struct ui_vertex {
 struct draw_batch {
     std::shared_ptr<gfx::texture> texture; // null: plain colour
     bool clipped = false;
-    rect2 clip;                            // screen pixels, when clipped
+    rect2 clip; // screen pixels, when clipped
     std::uint32_t first_vertex = 0;
-    std::uint32_t vertex_count = 0;        // four per quad: lower-left, upper-left, upper-right, lower-right
+    std::uint32_t vertex_count = 0; // four per quad: lower-left, upper-left, upper-right, lower-right
 };
 
 class draw_list {

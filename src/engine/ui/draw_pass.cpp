@@ -21,13 +21,11 @@ struct walk_state {
 
 void walk(scene::object& o, walk_state state, const std::function<void(const visited_graphic&)>& visit)
 {
-    if (!o.active_in_hierarchy())
-        return;
+    if (!o.active_in_hierarchy()) return;
     const mask* m = nullptr;
     const rect_transform* r = nullptr;
     for (const auto& c : o.components()) {
-        if (!c->alive())
-            continue;
+        if (!c->alive()) continue;
         if (const auto* g = dynamic_cast<const canvas_group*>(c.get())) {
             state.alpha *= g->alpha;
             state.blocks = state.blocks && g->blocks_raycasts;
@@ -39,8 +37,7 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
     }
     for (const auto& c : o.components()) {
         auto* g = c->alive() ? dynamic_cast<graphic*>(c.get()) : nullptr;
-        if (!g)
-            continue;
+        if (!g) continue;
         // A hidden mask graphic still takes touches: the empty part of a list scrolls too.
         visit({g, state.clip, state.alpha, state.blocks, !m || m->show_mask_graphic});
     }
@@ -56,8 +53,7 @@ void walk(scene::object& o, walk_state state, const std::function<void(const vis
             state.clip = &clip;
         }
     }
-    for (const auto& child : o.children())
-        walk(*child, state, visit);
+    for (const auto& child : o.children()) walk(*child, state, visit);
 }
 
 } // namespace
@@ -73,8 +69,7 @@ void gather_root_canvases(const scene::object& o, std::vector<canvas*>& out)
         out.push_back(c);
         return;
     }
-    for (const auto& child : o.children())
-        gather_root_canvases(*child, out);
+    for (const auto& child : o.children()) gather_root_canvases(*child, out);
 }
 
 // Every pass lists the canvases several times a frame: the lists reuse one buffer (a nested
@@ -94,8 +89,7 @@ struct canvas_list {
 void root_canvases(const scene::world& w, std::vector<canvas*>& out)
 {
     out.clear();
-    for (const auto& r : w.roots())
-        gather_root_canvases(*r, out);
+    for (const auto& r : w.roots()) gather_root_canvases(*r, out);
     // Stable by sort order; an insertion sort, as there are only ever a few canvases.
     for (std::size_t i = 1; i < out.size(); ++i)
         for (std::size_t j = i; j > 0 && out[j - 1]->sort_order > out[j]->sort_order; --j)
@@ -113,16 +107,14 @@ void layout_all(const scene::world& w)
 {
     rect_transform::begin_layout_pass();
     const canvas_list canvases(w);
-    for (canvas* c : canvases.list)
-        layout_tree(c->owner());
+    for (canvas* c : canvases.list) layout_tree(c->owner());
 }
 
 void for_each_graphic(const scene::world& w, const std::function<void(const visited_graphic&)>& visit)
 {
     const canvas_list canvases(w);
     for (canvas* c : canvases.list)
-        if (c->owner().active_in_hierarchy())
-            walk(c->owner(), {}, visit);
+        if (c->owner().active_in_hierarchy()) walk(c->owner(), {}, visit);
 }
 
 void draw_ui(const scene::world& w, draw_list& out)
@@ -131,8 +123,7 @@ void draw_ui(const scene::world& w, draw_list& out)
     draw_once(w, out);
     // A glyph atlas that grew during the pass moved the texture coordinates of the texts drawn
     // before; their glyphs are all in it now, so a second pass is right.
-    if (font::atlas_growths() != growths)
-        draw_once(w, out);
+    if (font::atlas_growths() != growths) draw_once(w, out);
     font::sync_textures();
 }
 
@@ -141,8 +132,7 @@ static void draw_once(const scene::world& w, draw_list& out)
     out.clear();
     layout_all(w);
     for_each_graphic(w, [&](const visited_graphic& v) {
-        if (!v.drawn)
-            return;
+        if (!v.drawn) return;
         const rect_transform* r = v.target->rect();
         draw_context context;
         context.out = &out;
@@ -150,8 +140,7 @@ static void draw_once(const scene::world& w, draw_list& out)
         context.alpha = v.alpha;
         context.world = v.target->owner().world_matrix();
         context.rect = r ? r->laid_out_rect() : rect2{};
-        if (v.clip && (v.clip->size.x <= 0 || v.clip->size.y <= 0))
-            return;
+        if (v.clip && (v.clip->size.x <= 0 || v.clip->size.y <= 0)) return;
         v.target->draw(context);
     });
     rect_transform::begin_layout_pass(); // the pass's layout stamps end with it

@@ -10,7 +10,7 @@
 namespace engine::scene {
 class world;
 class object;
-}
+} // namespace engine::scene
 
 namespace engine::ui {
 
@@ -29,7 +29,7 @@ struct visited_graphic {
     const rect2* clip = nullptr; // masks above it, intersected; null when none
     float alpha = 1.0f;          // group alpha
     bool blocks_raycasts = true;
-    bool drawn = true;           // false for a mask's hidden graphic: hit, not drawn
+    bool drawn = true; // false for a mask's hidden graphic: hit, not drawn
 };
 
 // Visits the graphics of active objects in draw order. Used by the draw pass and the hit test.

@@ -21,13 +21,10 @@ void raycast_all(const scene::world& w, glm::vec2 position, std::vector<raycast_
     out.clear();
     layout_all(w);
     for_each_graphic(w, [&](const visited_graphic& v) {
-        if (!v.target->raycast_target || !v.blocks_raycasts)
-            return;
-        if (v.clip && !v.clip->contains(position))
-            return;
+        if (!v.target->raycast_target || !v.blocks_raycasts) return;
+        if (v.clip && !v.clip->contains(position)) return;
         const rect_transform* r = v.target->rect();
-        if (!r || !r->laid_out_contains(position))
-            return;
+        if (!r || !r->laid_out_contains(position)) return;
         out.push_back({v.target, &v.target->owner()});
     });
     rect_transform::begin_layout_pass(); // the pass's layout stamps end with it
@@ -43,7 +40,8 @@ std::vector<raycast_hit> raycast_all(const scene::world& w, glm::vec2 position)
 
 scene::object* deliver_click(scene::object* target, pointer_event& event)
 {
-    return execute_hierarchy<pointer_click_handler>(target, [&](pointer_click_handler& h) { h.on_pointer_click(event); });
+    return execute_hierarchy<pointer_click_handler>(target,
+                                                    [&](pointer_click_handler& h) { h.on_pointer_click(event); });
 }
 
 pointer_event event_system::make_event(int pointer_id, pointer_state& p, glm::vec2 position)
@@ -64,20 +62,21 @@ pointer_event event_system::make_event(int pointer_id, pointer_state& p, glm::ve
 scene::object* event_system::hovered(int pointer_id) const
 {
     auto it = m_pointers.find(pointer_id);
-    if (it == m_pointers.end() || it->second.entered.empty())
-        return nullptr;
+    if (it == m_pointers.end() || it->second.entered.empty()) return nullptr;
     return it->second.entered.front().get();
 }
 
-void event_system::recycle(pointer_event& e) { m_spare_hits = std::move(e.hits); }
+void event_system::recycle(pointer_event& e)
+{
+    m_spare_hits = std::move(e.hits);
+}
 
 void event_system::update_hover(pointer_state& p, pointer_event& e, scene::object* over)
 {
     // The chains swap buffers with the spare ones, so that a steady frame allocates nothing.
     std::vector<scene::handle<scene::object>> now = std::move(m_spare_now);
     now.clear();
-    for (scene::object* o = over; o; o = o->parent())
-        now.emplace_back(o);
+    for (scene::object* o = over; o; o = o->parent()) now.emplace_back(o);
     // Exit what is no longer under the pointer (deepest first), then enter what is new.
     for (auto& h : p.entered) {
         scene::object* o = h.get();
@@ -98,8 +97,7 @@ void event_system::update_hover(pointer_state& p, pointer_event& e, scene::objec
 
 void event_system::pointer_down(int id, glm::vec2 position)
 {
-    if (auto it = m_pointers.find(id); it != m_pointers.end() && it->second.down)
-        pointer_up(id, it->second.position);
+    if (auto it = m_pointers.find(id); it != m_pointers.end() && it->second.down) pointer_up(id, it->second.position);
     pointer_state& p = m_pointers[id];
     p.position = position;
     p.press_position = position;
@@ -110,13 +108,12 @@ void event_system::pointer_down(int id, glm::vec2 position)
     p.dragging = false;
     p.eligible_for_click = true;
     p.raw_press = over;
-    scene::object* pressed = execute_hierarchy<pointer_down_handler>(over, [&](pointer_down_handler& h) { h.on_pointer_down(e); });
-    if (!pressed)
-        pressed = handler_in_hierarchy<pointer_click_handler>(over);
+    scene::object* pressed =
+        execute_hierarchy<pointer_down_handler>(over, [&](pointer_down_handler& h) { h.on_pointer_down(e); });
+    if (!pressed) pressed = handler_in_hierarchy<pointer_click_handler>(over);
     p.press = pressed;
     p.drag = handler_in_hierarchy<begin_drag_handler>(over);
-    if (!p.drag)
-        p.drag = handler_in_hierarchy<drag_handler>(over);
+    if (!p.drag) p.drag = handler_in_hierarchy<drag_handler>(over);
     recycle(e);
 }
 
@@ -125,8 +122,7 @@ void event_system::pointer_move(int id, glm::vec2 position)
     // Hit-tested again even when the pointer has not moved: a window may have opened under it.
     pointer_state& p = m_pointers[id];
     pointer_event e = make_event(id, p, position);
-    if (id == mouse_pointer || p.down)
-        update_hover(p, e, e.hits.empty() ? nullptr : e.hits.front().object);
+    if (id == mouse_pointer || p.down) update_hover(p, e, e.hits.empty() ? nullptr : e.hits.front().object);
     if (!p.down) {
         recycle(e);
         return;
@@ -143,16 +139,14 @@ void event_system::pointer_move(int id, glm::vec2 position)
         }
         execute<begin_drag_handler>(p.drag.get(), [&](begin_drag_handler& h) { h.on_begin_drag(e); });
     }
-    if (p.dragging)
-        execute<drag_handler>(p.drag.get(), [&](drag_handler& h) { h.on_drag(e); });
+    if (p.dragging) execute<drag_handler>(p.drag.get(), [&](drag_handler& h) { h.on_drag(e); });
     recycle(e);
 }
 
 void event_system::pointer_up(int id, glm::vec2 position)
 {
     auto it = m_pointers.find(id);
-    if (it == m_pointers.end() || !it->second.down)
-        return;
+    if (it == m_pointers.end() || !it->second.down) return;
     pointer_state& p = it->second;
     pointer_event e = make_event(id, p, position);
     scene::object* over = e.hits.empty() ? nullptr : e.hits.front().object;
@@ -163,8 +157,7 @@ void event_system::pointer_up(int id, glm::vec2 position)
         if (pressed && pressed == handler_in_hierarchy<pointer_click_handler>(over))
             execute<pointer_click_handler>(pressed, [&](pointer_click_handler& h) { h.on_pointer_click(e); });
     }
-    if (p.dragging)
-        execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
+    if (p.dragging) execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
     p.down = false;
     p.dragging = false;
     p.eligible_for_click = false;
@@ -194,16 +187,14 @@ void event_system::scroll(glm::vec2 position, glm::vec2 delta)
 void event_system::pointer_cancel(int id)
 {
     auto it = m_pointers.find(id);
-    if (it == m_pointers.end())
-        return;
+    if (it == m_pointers.end()) return;
     pointer_state& p = it->second;
     pointer_event e;
     e.pointer_id = id;
     e.position = p.position;
     if (scene::object* pressed = p.press.get(); pressed && p.down)
         execute<pointer_up_handler>(pressed, [&](pointer_up_handler& h) { h.on_pointer_up(e); });
-    if (p.dragging)
-        execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
+    if (p.dragging) execute<end_drag_handler>(p.drag.get(), [&](end_drag_handler& h) { h.on_end_drag(e); });
     update_hover(p, e, nullptr);
     m_pointers.erase(id);
 }
@@ -211,10 +202,8 @@ void event_system::pointer_cancel(int id)
 void event_system::cancel_all()
 {
     std::vector<int> ids;
-    for (const auto& [id, p] : m_pointers)
-        ids.push_back(id);
-    for (int id : ids)
-        pointer_cancel(id);
+    for (const auto& [id, p] : m_pointers) ids.push_back(id);
+    for (int id : ids) pointer_cancel(id);
 }
 
 } // namespace engine::ui

@@ -35,26 +35,53 @@ inline constexpr int mouse_pointer = -1;
 
 struct pointer_event {
     int pointer_id = 0;
-    glm::vec2 position{0.0f};       // screen pixels, y up
-    glm::vec2 delta{0.0f};          // since the last event of this pointer
+    glm::vec2 position{0.0f}; // screen pixels, y up
+    glm::vec2 delta{0.0f};    // since the last event of this pointer
     glm::vec2 press_position{0.0f};
-    glm::vec2 scroll_delta{0.0f};   // wheel steps (y up = away from the player)
+    glm::vec2 scroll_delta{0.0f}; // wheel steps (y up = away from the player)
     bool dragging = false;
     scene::handle<scene::object> pointer_press; // the object that took the down, if any
-    std::vector<raycast_hit> hits;  // every UI graphic under `position`, topmost first
+    std::vector<raycast_hit> hits;              // every UI graphic under `position`, topmost first
 
     bool hits_object(const scene::object* o) const;
 };
 
-struct pointer_enter_handler { virtual ~pointer_enter_handler() = default; virtual void on_pointer_enter(pointer_event&) = 0; };
-struct pointer_exit_handler { virtual ~pointer_exit_handler() = default; virtual void on_pointer_exit(pointer_event&) = 0; };
-struct pointer_down_handler { virtual ~pointer_down_handler() = default; virtual void on_pointer_down(pointer_event&) = 0; };
-struct pointer_up_handler { virtual ~pointer_up_handler() = default; virtual void on_pointer_up(pointer_event&) = 0; };
-struct pointer_click_handler { virtual ~pointer_click_handler() = default; virtual void on_pointer_click(pointer_event&) = 0; };
-struct begin_drag_handler { virtual ~begin_drag_handler() = default; virtual void on_begin_drag(pointer_event&) = 0; };
-struct drag_handler { virtual ~drag_handler() = default; virtual void on_drag(pointer_event&) = 0; };
-struct end_drag_handler { virtual ~end_drag_handler() = default; virtual void on_end_drag(pointer_event&) = 0; };
-struct scroll_handler { virtual ~scroll_handler() = default; virtual void on_scroll(pointer_event&) = 0; };
+struct pointer_enter_handler {
+    virtual ~pointer_enter_handler() = default;
+    virtual void on_pointer_enter(pointer_event&) = 0;
+};
+struct pointer_exit_handler {
+    virtual ~pointer_exit_handler() = default;
+    virtual void on_pointer_exit(pointer_event&) = 0;
+};
+struct pointer_down_handler {
+    virtual ~pointer_down_handler() = default;
+    virtual void on_pointer_down(pointer_event&) = 0;
+};
+struct pointer_up_handler {
+    virtual ~pointer_up_handler() = default;
+    virtual void on_pointer_up(pointer_event&) = 0;
+};
+struct pointer_click_handler {
+    virtual ~pointer_click_handler() = default;
+    virtual void on_pointer_click(pointer_event&) = 0;
+};
+struct begin_drag_handler {
+    virtual ~begin_drag_handler() = default;
+    virtual void on_begin_drag(pointer_event&) = 0;
+};
+struct drag_handler {
+    virtual ~drag_handler() = default;
+    virtual void on_drag(pointer_event&) = 0;
+};
+struct end_drag_handler {
+    virtual ~end_drag_handler() = default;
+    virtual void on_end_drag(pointer_event&) = 0;
+};
+struct scroll_handler {
+    virtual ~scroll_handler() = default;
+    virtual void on_scroll(pointer_event&) = 0;
+};
 
 // Every UI graphic under a screen position, topmost (drawn last) first: active graphics that take
 // part in hit tests, inside every mask above them, not under a canvas group that lets rays through.
@@ -67,8 +94,7 @@ scene::object* handler_in_hierarchy(scene::object* start)
 {
     for (scene::object* o = start; o; o = o->parent())
         for (const auto& c : o->components())
-            if (c->alive() && c->is_active_and_enabled() && dynamic_cast<H*>(c.get()))
-                return o;
+            if (c->alive() && c->is_active_and_enabled() && dynamic_cast<H*>(c.get())) return o;
     return nullptr;
 }
 
@@ -76,19 +102,16 @@ scene::object* handler_in_hierarchy(scene::object* start)
 template <class H, class F>
 bool execute(scene::object* target, F&& call)
 {
-    if (!target)
-        return false;
+    if (!target) return false;
     bool any = false;
     scene::handle<scene::object> alive(target);
     // Copy the list: a handler may add or destroy components (a click that closes its window).
     std::vector<scene::handle<scene::component>> list;
     for (const auto& c : target->components())
-        if (dynamic_cast<H*>(c.get()))
-            list.emplace_back(c.get());
+        if (dynamic_cast<H*>(c.get())) list.emplace_back(c.get());
     for (auto& h : list) {
         scene::component* c = h.get();
-        if (!c || !alive || !c->is_active_and_enabled())
-            continue;
+        if (!c || !alive || !c->is_active_and_enabled()) continue;
         any = true;
         call(*dynamic_cast<H*>(c));
     }
@@ -100,8 +123,7 @@ template <class H, class F>
 scene::object* execute_hierarchy(scene::object* start, F&& call)
 {
     scene::object* target = handler_in_hierarchy<H>(start);
-    if (target)
-        execute<H>(target, call);
+    if (target) execute<H>(target, call);
     return target;
 }
 
@@ -135,9 +157,9 @@ private:
         bool dragging = false;
         glm::vec2 position{0.0f};
         glm::vec2 press_position{0.0f};
-        scene::handle<scene::object> press;      // took the down (or the click handler under it)
-        scene::handle<scene::object> raw_press;  // the object hit at down
-        scene::handle<scene::object> drag;       // nearest drag handler at down
+        scene::handle<scene::object> press;                // took the down (or the click handler under it)
+        scene::handle<scene::object> raw_press;            // the object hit at down
+        scene::handle<scene::object> drag;                 // nearest drag handler at down
         std::vector<scene::handle<scene::object>> entered; // hovered object and its ancestors
     };
     pointer_event make_event(int pointer_id, pointer_state& p, glm::vec2 position);

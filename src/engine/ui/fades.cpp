@@ -18,14 +18,11 @@ scene::tween_id fade_alpha(canvas_group& group, float to, float duration, bool u
     t.curve = scene::ease::linear;
     t.unscaled = unscaled;
     t.apply = [target, from, to](float eased) {
-        if (canvas_group* g = target.get())
-            g->alpha = from + (to - from) * eased;
+        if (canvas_group* g = target.get()) g->alpha = from + (to - from) * eased;
     };
     t.on_complete = [target, done = std::move(on_complete)] {
-        if (canvas_group* g = target.get())
-            g->m_fade = 0;
-        if (done)
-            done();
+        if (canvas_group* g = target.get()) g->m_fade = 0;
+        if (done) done();
     };
     const scene::tween_id id = group.owner_world().add_tween(std::move(t));
     group.m_fade = id;
@@ -34,8 +31,7 @@ scene::tween_id fade_alpha(canvas_group& group, float to, float duration, bool u
 
 bool stop_fade(canvas_group& group)
 {
-    if (group.m_fade == 0)
-        return false;
+    if (group.m_fade == 0) return false;
     const scene::tween_id id = group.m_fade;
     group.m_fade = 0;
     group.owner_world().kill_tween(id);

@@ -23,8 +23,7 @@ FT_Library library()
 {
     static FT_Library s_library = [] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
-            throw font_error("cannot start FreeType");
+        if (FT_Init_FreeType(&lib) != 0) throw font_error("cannot start FreeType");
         return lib;
     }();
     return s_library;
@@ -44,8 +43,7 @@ struct font::face_holder {
     std::string bytes; // FreeType reads from this buffer for the face's whole life
     ~face_holder()
     {
-        if (face)
-            FT_Done_Face(face);
+        if (face) FT_Done_Face(face);
     }
 };
 
@@ -53,8 +51,7 @@ std::shared_ptr<font> font::load(std::string_view path)
 {
     static std::map<std::string, std::weak_ptr<font>, std::less<>> s_loaded;
     if (auto it = s_loaded.find(path); it != s_loaded.end())
-        if (auto alive = it->second.lock())
-            return alive;
+        if (auto alive = it->second.lock()) return alive;
     auto loaded = from_memory(res::read(path, {".ttf", ".otf"}), std::string(path));
     s_loaded[std::string(path)] = loaded;
     return loaded;
@@ -72,15 +69,13 @@ font::font(std::string bytes, std::string name) : m_face(std::make_unique<face_h
     if (FT_New_Memory_Face(library(), data, static_cast<FT_Long>(m_face->bytes.size()), 0, &m_face->face) != 0)
         throw font_error("cannot read font " + m_name);
     FT_Face face = m_face->face;
-    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
-        throw font_error("font " + m_name + " is not scalable");
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) throw font_error("font " + m_name + " is not scalable");
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     const float em = static_cast<float>(face->units_per_EM);
     m_ascender = static_cast<float>(face->ascender) / em;
     m_descender = static_cast<float>(face->descender) / em;
     m_line_height = static_cast<float>(face->height) / em;
-    if (m_line_height <= 0)
-        m_line_height = m_ascender - m_descender;
+    if (m_line_height <= 0) m_line_height = m_ascender - m_descender;
 
     // Kerning pairs from GPOS when the font has them there: its legacy "kern" table (all that
     // FT_Get_Kerning reads) may leave whole scripts out.
@@ -110,8 +105,7 @@ std::uint32_t font::glyph_index(char32_t code_point) const
 
 const glyph_metrics& font::metrics(std::uint32_t glyph) const
 {
-    if (auto it = m_metrics.find(glyph); it != m_metrics.end())
-        return it->second;
+    if (auto it = m_metrics.find(glyph); it != m_metrics.end()) return it->second;
     glyph_metrics m;
     FT_Face face = m_face->face;
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
@@ -121,11 +115,9 @@ const glyph_metrics& font::metrics(std::uint32_t glyph) const
 
 float font::kerning(std::uint32_t left, std::uint32_t right) const
 {
-    if ((m_gpos.empty() && !FT_HAS_KERNING(m_face->face)) || left == 0 || right == 0)
-        return 0;
+    if ((m_gpos.empty() && !FT_HAS_KERNING(m_face->face)) || left == 0 || right == 0) return 0;
     const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
-    if (auto it = m_kerning.find(key); it != m_kerning.end())
-        return it->second;
+    if (auto it = m_kerning.find(key); it != m_kerning.end()) return it->second;
     FT_Vector k{0, 0};
     if (!m_gpos.empty())
         k.x = m_gpos.pair(left, right);
@@ -138,13 +130,10 @@ float font::kerning(std::uint32_t left, std::uint32_t right) const
 
 int font::raster_step(float pixel_size)
 {
-    if (std::isnan(pixel_size) || pixel_size < static_cast<float>(k_smallest))
-        return k_smallest;
-    if (pixel_size < static_cast<float>(k_exact_sizes) + 0.5f)
-        return static_cast<int>(std::lround(pixel_size));
+    if (std::isnan(pixel_size) || pixel_size < static_cast<float>(k_smallest)) return k_smallest;
+    if (pixel_size < static_cast<float>(k_exact_sizes) + 0.5f) return static_cast<int>(std::lround(pixel_size));
     for (int step : k_steps)
-        if (static_cast<float>(step) >= pixel_size)
-            return step;
+        if (static_cast<float>(step) >= pixel_size) return step;
     return k_steps.back();
 }
 
@@ -158,16 +147,14 @@ void font::grow()
 
 bool font::place(int w, int h, int& x, int& y)
 {
-    if (w + 2 * k_padding > m_atlas.width)
-        return false;
+    if (w + 2 * k_padding > m_atlas.width) return false;
     if (m_shelf_x + w + k_padding > m_atlas.width) {
         m_shelf_y += m_shelf_h + k_padding;
         m_shelf_x = 0;
         m_shelf_h = 0;
     }
     while (m_shelf_y + h + 2 * k_padding > m_atlas.height) {
-        if (m_atlas.height * 2 > k_max_atlas)
-            return false;
+        if (m_atlas.height * 2 > k_max_atlas) return false;
         grow();
     }
     x = m_shelf_x + k_padding;
@@ -182,17 +169,14 @@ const atlas_glyph& font::raster(std::uint32_t glyph, float pixel_size, int subpi
     const int step = raster_step(pixel_size);
     subpixel = std::clamp(subpixel, 0, k_subpixels - 1);
     auto key_of = [&](int pen) { return (static_cast<std::uint64_t>(step * k_subpixels + pen) << 32) | glyph; };
-    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end())
-        return it->second;
+    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end()) return it->second;
     // Every pen offset of a glyph is made the first time any is asked for: a number that changes
     // or moves in a steady frame then finds its glyphs made, as it did before pens had fractions
     // (only texts drawn pixel for pixel, at the exact sizes, ask for other offsets than 0).
     const int pens = step <= k_exact_sizes ? k_subpixels : 1;
     for (int pen = 0; pen < pens; ++pen)
-        if (!m_rasters.contains(key_of(pen)))
-            m_rasters.emplace(key_of(pen), render(glyph, step, pen));
-    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end())
-        return it->second;
+        if (!m_rasters.contains(key_of(pen))) m_rasters.emplace(key_of(pen), render(glyph, step, pen));
+    if (auto it = m_rasters.find(key_of(subpixel)); it != m_rasters.end()) return it->second;
     return m_rasters.emplace(key_of(subpixel), render(glyph, step, subpixel)).first->second;
 }
 
@@ -253,22 +237,21 @@ std::vector<font*>& font::live_fonts()
 
 const std::shared_ptr<gfx::texture>& font::atlas_texture()
 {
-    if (!m_texture)
-        sync_texture();
+    if (!m_texture) sync_texture();
     return m_texture;
 }
 
 void font::sync_textures()
 {
     for (font* f : live_fonts())
-        if (f->m_texture && f->m_texture_version != f->m_atlas.version)
-            f->sync_texture();
+        if (f->m_texture && f->m_texture_version != f->m_atlas.version) f->sync_texture();
 }
 
 bool font::is_atlas_texture(const gfx::texture* texture)
 {
     const auto& fonts = live_fonts();
-    return texture && std::any_of(fonts.begin(), fonts.end(), [&](const font* f) { return f->m_texture.get() == texture; });
+    return texture &&
+           std::any_of(fonts.begin(), fonts.end(), [&](const font* f) { return f->m_texture.get() == texture; });
 }
 
 void font::sync_texture()
@@ -277,8 +260,7 @@ void font::sync_texture()
     picture.width = m_atlas.width;
     picture.height = m_atlas.height;
     picture.pixels.assign(static_cast<size_t>(m_atlas.width) * static_cast<size_t>(m_atlas.height) * 4, 255);
-    for (size_t i = 0; i < m_atlas.pixels.size(); ++i)
-        picture.pixels[i * 4 + 3] = m_atlas.pixels[i];
+    for (size_t i = 0; i < m_atlas.pixels.size(); ++i) picture.pixels[i * 4 + 3] = m_atlas.pixels[i];
     if (!m_texture)
         m_texture = std::make_shared<gfx::texture>(std::move(picture), gfx::texture_options{}, "glyphs:" + m_name);
     else

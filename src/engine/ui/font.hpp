@@ -1,7 +1,6 @@
 // Fonts for UI text: FreeType faces, unhinted metrics and kerning for layout, and a glyph atlas
-// that rasterises hinted glyphs on demand at the pixel size they are drawn at. Works without any GL context: the atlas is
-// a CPU bitmap that the draw pass uploads when its version changes. DOES NOT lay out text
-// (text_layout.hpp does).
+// that rasterises hinted glyphs on demand at the pixel size they are drawn at. Works without any GL context: the atlas
+// is a CPU bitmap that the draw pass uploads when its version changes. DOES NOT lay out text (text_layout.hpp does).
 #pragma once
 #include "engine/gfx/texture.hpp"
 #include "engine/ui/gpos_kerning.hpp"
@@ -28,13 +27,13 @@ struct glyph_metrics {
 // Where a rasterised glyph sits in the atlas, and its box relative to the pen on the baseline,
 // in em units (multiply by the font size) and in whole pixels of the size it was rasterised at.
 struct atlas_glyph {
-    int x = 0, y = 0, w = 0, h = 0;       // pixel rectangle in the atlas, y from the top row
-    float left = 0, top = 0;              // bitmap's top-left corner from the pen, y up
+    int x = 0, y = 0, w = 0, h = 0; // pixel rectangle in the atlas, y from the top row
+    float left = 0, top = 0;        // bitmap's top-left corner from the pen, y up
     float width = 0, height = 0;
-    int pixel_left = 0, pixel_top = 0;    // the same corner in pixels, for drawing pixel for pixel
-    int pixel_size = 0;                   // the size it was rasterised at
-    int subpixel = 0;                     // which horizontal pen offset (raster_subpixel) it was drawn for
-    bool empty = true;                    // nothing to draw (a space)
+    int pixel_left = 0, pixel_top = 0; // the same corner in pixels, for drawing pixel for pixel
+    int pixel_size = 0;                // the size it was rasterised at
+    int subpixel = 0;                  // which horizontal pen offset (raster_subpixel) it was drawn for
+    bool empty = true;                 // nothing to draw (a space)
 };
 
 // One grey-scale page; glyphs of every pixel size share it.

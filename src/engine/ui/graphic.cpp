@@ -23,16 +23,14 @@ void draw_list::add_quad(const std::shared_ptr<gfx::texture>& texture, const rec
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
-        if (hi.x < clip->min.x || hi.y < clip->min.y || lo.x > clip->max().x || lo.y > clip->max().y)
-            return;
+        if (hi.x < clip->min.x || hi.y < clip->min.y || lo.x > clip->max().x || lo.y > clip->max().y) return;
     }
     if (batches.empty() || batches.back().texture != texture || batches.back().clipped != clipped ||
         (clipped && !(batches.back().clip == *clip))) {
         draw_batch b;
         b.texture = texture;
         b.clipped = clipped;
-        if (clipped)
-            b.clip = *clip;
+        if (clipped) b.clip = *clip;
         b.first_vertex = static_cast<std::uint32_t>(vertices.size());
         batches.push_back(b);
     }
@@ -47,10 +45,13 @@ glm::vec4 graphic::drawn_color(float alpha) const
     return c;
 }
 
-rect_transform* graphic::rect() const { return owner().get_component<rect_transform>(); }
+rect_transform* graphic::rect() const
+{
+    return owner().get_component<rect_transform>();
+}
 
-void graphic::emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r, glm::vec4 uv,
-                   gfx::color32 color)
+void graphic::emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r,
+                   glm::vec4 uv, gfx::color32 color)
 {
     auto at = [&](float x, float y) { return glm::vec2(context.world * glm::vec4(x, y, 0.0f, 1.0f)); };
     const glm::vec2 lo = r.min, hi = r.max();
@@ -73,8 +74,7 @@ glm::vec2 image::sprite_size() const
 void image::draw(const draw_context& context)
 {
     const glm::vec4 c = drawn_color(context.alpha);
-    if (c.a <= 0.0f)
-        return;
+    if (c.a <= 0.0f) return;
     const gfx::color32 color = gfx::color32::from(c);
     glm::vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
     std::shared_ptr<gfx::texture> texture;
@@ -90,11 +90,8 @@ void image::draw(const draw_context& context)
             return;
         }
         break;
-    case image_type::filled:
-        draw_filled(context, uv, color);
-        return;
-    case image_type::simple:
-        break;
+    case image_type::filled: draw_filled(context, uv, color); return;
+    case image_type::simple: break;
     }
     rect2 r = context.rect;
     if (preserve_aspect && sprite && sprite->pixels.width > 0 && sprite->pixels.height > 0) {
@@ -116,10 +113,8 @@ void image::draw_sliced(const draw_context& context, glm::vec4 uv, gfx::color32 
     const glm::vec4 b = sprite->border; // left, bottom, right, top
     const rect2& r = context.rect;
     float sx = 1.0f, sy = 1.0f;
-    if (b.x + b.z > r.size.x && b.x + b.z > 0)
-        sx = r.size.x / (b.x + b.z);
-    if (b.y + b.w > r.size.y && b.y + b.w > 0)
-        sy = r.size.y / (b.y + b.w);
+    if (b.x + b.z > r.size.x && b.x + b.z > 0) sx = r.size.x / (b.x + b.z);
+    if (b.y + b.w > r.size.y && b.y + b.w > 0) sy = r.size.y / (b.y + b.w);
     const float xs[4] = {r.min.x, r.min.x + b.x * sx, r.max().x - b.z * sx, r.max().x};
     const float ys[4] = {r.min.y, r.min.y + b.y * sy, r.max().y - b.w * sy, r.max().y};
     const float tw = static_cast<float>(sprite->texture ? sprite->texture->width() : 1);
@@ -128,8 +123,7 @@ void image::draw_sliced(const draw_context& context, glm::vec4 uv, gfx::color32 
     const float vs[4] = {uv.y, uv.y + b.y / th, uv.w - b.w / th, uv.w};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0)
-                continue;
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             emit(context, sprite->texture, {{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}},
                  {us[i], vs[j], us[i + 1], vs[j + 1]}, color);
         }
@@ -139,8 +133,7 @@ void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 
 {
     const float amount = std::clamp(fill_amount, 0.0f, 1.0f);
     // Also a fill that is not a number (a ratio of nothing to nothing) draws nothing.
-    if (!(amount > 0.0f))
-        return;
+    if (!(amount > 0.0f)) return;
     const std::shared_ptr<gfx::texture> texture = sprite ? sprite->texture : nullptr;
     const rect2& r = context.rect;
     if (method != fill_method::radial_360) {
@@ -185,10 +178,10 @@ void image::draw_filled(const draw_context& context, glm::vec4 uv, gfx::color32 
         for (float c : corners) {
             const float a = c + 2 * pi * static_cast<float>(turn);
             const float t = (a - start) / sweep;
-            if (t > 0.0f && t < 1.0f)
-                inside.push_back(a);
+            if (t > 0.0f && t < 1.0f) inside.push_back(a);
         }
-    std::sort(inside.begin(), inside.end(), [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    std::sort(inside.begin(), inside.end(),
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
     angles.insert(angles.end(), inside.begin(), inside.end());
     angles.push_back(start + sweep);
     auto uv_of = [&](glm::vec2 p) {
@@ -271,8 +264,7 @@ float text::preferred_height()
 void text::draw(const draw_context& context)
 {
     const glm::vec4 c = drawn_color(context.alpha);
-    if (c.a <= 0.0f || value.empty() || !refresh())
-        return;
+    if (c.a <= 0.0f || value.empty() || !refresh()) return;
     const gfx::color32 color = gfx::color32::from(c);
     // How many screen pixels one unit of the text's space covers, to rasterise at the size seen.
     const glm::mat4& world = context.world;
@@ -282,8 +274,8 @@ void text::draw(const draw_context& context)
     // An upright text rasterised at its own size is drawn pixel for pixel: each glyph's bitmap on
     // whole screen pixels, the baseline on a pixel row, the pen's fraction rendered into the glyph.
     // Resampling a bitmap between pixels is what blurs small text (the dot of "i" into its stem).
-    const bool upright = std::abs(world[0][1]) < 1e-6f && std::abs(world[1][0]) < 1e-6f && world[0][0] > 0 &&
-                         world[1][1] > 0;
+    const bool upright =
+        std::abs(world[0][1]) < 1e-6f && std::abs(world[1][0]) < 1e-6f && world[0][0] > 0 && world[1][1] > 0;
     // A text scaled by a transform of its own (a button pressed in, a counter that pops) is drawn
     // from the glyphs of its resting size, scaled: an animation does not make new glyphs each frame.
     const float resting_size = size * canvas_scale(screen_size());
@@ -315,15 +307,13 @@ void text::draw(const draw_context& context)
     };
     rect2 box;
     // Glyphs first, so that the atlas has its final size before texture coordinates are taken.
-    for (const placed_glyph& g : m_layout.glyphs)
-        place(g, box);
+    for (const placed_glyph& g : m_layout.glyphs) place(g, box);
     const float aw = static_cast<float>(face->atlas().width);
     const float ah = static_cast<float>(face->atlas().height);
     const std::shared_ptr<gfx::texture>& texture = face->atlas_texture();
     for (const placed_glyph& g : m_layout.glyphs) {
         const atlas_glyph& a = place(g, box);
-        if (a.empty)
-            continue;
+        if (a.empty) continue;
         // Atlas rows run from the top; texture coordinates run up.
         const glm::vec4 uv(a.x / aw, 1.0f - (a.y + a.h) / ah, (a.x + a.w) / aw, 1.0f - a.y / ah);
         emit(context, texture, box, uv, color);

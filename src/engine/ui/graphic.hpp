@@ -40,8 +40,8 @@ public:
 
 protected:
     // A quad of the rectangle part `r` (own space) with texture coordinates `uv` (u0, v0, u1, v1).
-    static void emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r, glm::vec4 uv,
-                     gfx::color32 color);
+    static void emit(const draw_context& context, const std::shared_ptr<gfx::texture>& texture, const rect2& r,
+                     glm::vec4 uv, gfx::color32 color);
 };
 
 enum class image_type { simple, sliced, filled };

@@ -44,8 +44,7 @@ rect2 offered_rect(const scene::object& o)
         const glm::vec2 size = canvas_size(screen_size());
         return {-0.5f * size, size};
     }
-    if (const auto* r = o.get_component<rect_transform>())
-        return r->rect();
+    if (const auto* r = o.get_component<rect_transform>()) return r->rect();
     const glm::vec2 size = canvas_size(screen_size());
     return {-0.5f * size, size};
 }
@@ -55,26 +54,22 @@ void place_canvas(scene::object& o)
     const glm::vec2 screen = screen_size();
     const float scale = canvas_scale(screen);
     const glm::vec3 position(screen * 0.5f, 0.0f);
-    if (o.local_position() != position)
-        o.set_local_position(position);
-    if (o.local_scale() != glm::vec3(scale, scale, 1.0f))
-        o.set_local_scale(glm::vec3(scale, scale, 1.0f));
+    if (o.local_position() != position) o.set_local_position(position);
+    if (o.local_scale() != glm::vec3(scale, scale, 1.0f)) o.set_local_scale(glm::vec3(scale, scale, 1.0f));
 }
 
 void place(scene::object& o, const rect_transform& r, const rect2& parent)
 {
     const glm::vec2 p = layout_position(r.layout(), parent);
     const glm::vec3& current = o.local_position();
-    if (current.x != p.x || current.y != p.y)
-        o.set_local_position(glm::vec3(p, current.z));
+    if (current.x != p.x || current.y != p.y) o.set_local_position(glm::vec3(p, current.z));
 }
 
 void layout_below(scene::object& o, const rect2& own)
 {
     for (const auto& child : o.children()) {
         // Hidden windows and templates are laid out when they show (or when asked for corners).
-        if (!child->active_self())
-            continue;
+        if (!child->active_self()) continue;
         if (child->get_component<canvas>()) {
             place_canvas(*child);
             layout_below(*child, offered_rect(*child));
@@ -94,14 +89,16 @@ void layout_below(scene::object& o, const rect2& own)
 
 } // namespace
 
-glm::vec2 rect_transform::parent_size() const { return parent_rect().size; }
+glm::vec2 rect_transform::parent_size() const
+{
+    return parent_rect().size;
+}
 
 rect2 rect_transform::parent_rect() const
 {
     const scene::object* p = owner().parent();
     // Objects without a rectangle pass their parent's on.
-    while (p && !p->get_component<rect_transform>() && !p->get_component<canvas>())
-        p = p->parent();
+    while (p && !p->get_component<rect_transform>() && !p->get_component<canvas>()) p = p->parent();
     if (!p) {
         const glm::vec2 size = canvas_size(screen_size());
         return {-0.5f * size, size};
@@ -111,8 +108,7 @@ rect2 rect_transform::parent_rect() const
 
 rect2 rect_transform::rect() const
 {
-    if (owner().get_component<canvas>())
-        return offered_rect(owner());
+    if (owner().get_component<canvas>()) return offered_rect(owner());
     return local_rect(layout(), parent_size());
 }
 
@@ -131,16 +127,14 @@ void rect_transform::apply_layout() const
 {
     // Root first, so every parent's world matrix is right when its child is placed.
     std::vector<scene::object*> chain;
-    for (scene::object* o = &owner(); o; o = o->parent())
-        chain.push_back(o);
+    for (scene::object* o = &owner(); o; o = o->parent()) chain.push_back(o);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         scene::object& o = **it;
         if (o.get_component<canvas>()) {
             place_canvas(o);
             continue;
         }
-        if (const auto* r = o.get_component<rect_transform>())
-            place(o, *r, r->parent_rect());
+        if (const auto* r = o.get_component<rect_transform>()) place(o, *r, r->parent_rect());
     }
 }
 
@@ -149,8 +143,7 @@ bool world_to_local_2d(const scene::object& o, glm::vec2 world, glm::vec2& local
     const glm::mat4& m = o.world_matrix();
     const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
     const float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f)
-        return false;
+    if (std::abs(det) < 1e-12f) return false;
     const glm::vec2 p = world - glm::vec2(m[3][0], m[3][1]);
     local = glm::vec2(d * p.x - b * p.y, -c * p.x + a * p.y) / det;
     return true;
@@ -161,10 +154,9 @@ void rect_transform::set_world_position(glm::vec2 world)
     apply_layout();
     const scene::object* p = owner().parent();
     glm::vec2 local = world;
-    if (p && !world_to_local_2d(*p, world, local))
-        return;
-    const glm::vec2 reference = layout_position(rect_layout{anchor_min, anchor_max, pivot, glm::vec2(0.0f), size_delta},
-                                                parent_rect());
+    if (p && !world_to_local_2d(*p, world, local)) return;
+    const glm::vec2 reference =
+        layout_position(rect_layout{anchor_min, anchor_max, pivot, glm::vec2(0.0f), size_delta}, parent_rect());
     anchored_position = local - reference;
     apply_layout();
 }
@@ -175,7 +167,10 @@ std::array<glm::vec3, 4> rect_transform::world_corners() const
     return corners_of(rect());
 }
 
-std::array<glm::vec3, 4> rect_transform::laid_out_corners() const { return corners_of(laid_out_rect()); }
+std::array<glm::vec3, 4> rect_transform::laid_out_corners() const
+{
+    return corners_of(laid_out_rect());
+}
 
 std::array<glm::vec3, 4> rect_transform::corners_of(const rect2& r) const
 {
@@ -191,7 +186,10 @@ rect2 rect_transform::world_rect() const
     return box_of(corners_of(rect()));
 }
 
-rect2 rect_transform::laid_out_world_rect() const { return box_of(laid_out_corners()); }
+rect2 rect_transform::laid_out_world_rect() const
+{
+    return box_of(laid_out_corners());
+}
 
 rect2 rect_transform::box_of(const std::array<glm::vec3, 4>& c)
 {
@@ -209,7 +207,10 @@ bool rect_transform::contains_world_point(glm::vec2 world) const
     return contains_in(rect(), world);
 }
 
-bool rect_transform::laid_out_contains(glm::vec2 world) const { return contains_in(laid_out_rect(), world); }
+bool rect_transform::laid_out_contains(glm::vec2 world) const
+{
+    return contains_in(laid_out_rect(), world);
+}
 
 bool rect_transform::contains_in(const rect2& r, glm::vec2 world) const
 {
@@ -220,8 +221,7 @@ bool rect_transform::contains_in(const rect2& r, glm::vec2 world) const
 
 glm::vec2 rect_transform_center(const scene::object& o)
 {
-    if (const auto* r = o.get_component<rect_transform>())
-        return r->world_rect().center();
+    if (const auto* r = o.get_component<rect_transform>()) return r->world_rect().center();
     return glm::vec2(o.position());
 }
 

@@ -12,13 +12,15 @@ struct line_range {
     float width = 0;           // in em units, trailing blanks excluded
 };
 
-bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+bool is_blank(char32_t c)
+{
+    return c == U' ' || c == U'\t';
+}
 
 // Width in em units of text[begin, end) without trailing blanks.
 float measure(const font& f, std::u32string_view text, size_t begin, size_t end)
 {
-    while (end > begin && is_blank(text[end - 1]))
-        --end;
+    while (end > begin && is_blank(text[end - 1])) --end;
     float pen = 0;
     std::uint32_t prev = 0;
     for (size_t i = begin; i < end; ++i) {
@@ -37,8 +39,7 @@ void break_lines(const font& f, std::u32string_view text, float size, bool wrap,
     size_t para = 0;
     while (para <= text.size()) {
         size_t para_end = text.find(U'\n', para);
-        if (para_end == std::u32string_view::npos)
-            para_end = text.size();
+        if (para_end == std::u32string_view::npos) para_end = text.size();
         size_t i = para;
         do {
             size_t j = i, last_break = i;
@@ -48,21 +49,17 @@ void break_lines(const font& f, std::u32string_view text, float size, bool wrap,
                 const char32_t c = text[j];
                 const std::uint32_t g = f.glyph_index(c);
                 const float step = f.kerning(prev, g) + f.metrics(g).advance;
-                if (wrap && width > 0 && !is_blank(c) && j > i && pen + step > limit)
-                    break;
+                if (wrap && width > 0 && !is_blank(c) && j > i && pen + step > limit) break;
                 pen += step;
                 prev = g;
-                if (is_blank(c))
-                    last_break = j + 1;
+                if (is_blank(c)) last_break = j + 1;
             }
             size_t end = j;
-            if (j < para_end && last_break > i)
-                end = last_break;
+            if (j < para_end && last_break > i) end = last_break;
             lines.push_back({i, end, measure(f, text, i, end)});
             i = end;
             if (i < para_end && i > para)
-                while (i < para_end && is_blank(text[i]))
-                    ++i;
+                while (i < para_end && is_blank(text[i])) ++i;
         } while (i < para_end);
         para = para_end + 1;
     }
@@ -72,8 +69,7 @@ thread_local std::vector<line_range> t_lines;
 
 float block_height(const font& f, const text_style& style, size_t lines)
 {
-    if (lines == 0)
-        return 0;
+    if (lines == 0) return 0;
     return (f.ascender() - f.descender()) * style.size +
            static_cast<float>(lines - 1) * f.line_height() * style.size * style.line_spacing;
 }
@@ -87,14 +83,12 @@ void layout_text(const font& f, std::u32string_view text, const text_style& styl
     out.lines = 0;
     out.width = 0;
     out.height = 0;
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     break_lines(f, text, style.size, style.wrap, width, t_lines);
     const float size = style.size;
     out.lines = static_cast<int>(t_lines.size());
     out.height = block_height(f, style, t_lines.size());
-    for (const line_range& l : t_lines)
-        out.width = std::max(out.width, l.width * size);
+    for (const line_range& l : t_lines) out.width = std::max(out.width, l.width * size);
 
     const int column = static_cast<int>(style.alignment) % 3;
     const int row = static_cast<int>(style.alignment) / 3;
@@ -118,8 +112,7 @@ void layout_text(const font& f, std::u32string_view text, const text_style& styl
             const char32_t c = text[i];
             const std::uint32_t g = f.glyph_index(c);
             x += f.kerning(prev, g) * size;
-            if (!is_blank(c))
-                out.glyphs.push_back({g, x, baseline});
+            if (!is_blank(c)) out.glyphs.push_back({g, x, baseline});
             x += f.metrics(g).advance * size;
             prev = g;
         }
@@ -131,15 +124,13 @@ float preferred_width(const font& f, std::u32string_view text, const text_style&
 {
     break_lines(f, text, style.size, false, 0, t_lines);
     float widest = 0;
-    for (const line_range& l : t_lines)
-        widest = std::max(widest, l.width);
+    for (const line_range& l : t_lines) widest = std::max(widest, l.width);
     return text.empty() ? 0 : widest * style.size;
 }
 
 float preferred_height(const font& f, std::u32string_view text, const text_style& style, float width)
 {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     break_lines(f, text, style.size, style.wrap, width, t_lines);
     return block_height(f, style, t_lines.size());
 }

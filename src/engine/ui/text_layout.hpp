@@ -9,16 +9,22 @@
 namespace engine::ui {
 
 enum class text_anchor {
-    upper_left, upper_center, upper_right,
-    middle_left, middle_center, middle_right,
-    lower_left, lower_center, lower_right,
+    upper_left,
+    upper_center,
+    upper_right,
+    middle_left,
+    middle_center,
+    middle_right,
+    lower_left,
+    lower_center,
+    lower_right,
 };
 
 struct text_style {
-    float size = 40;           // font size in canvas units
+    float size = 40; // font size in canvas units
     text_anchor alignment = text_anchor::upper_left;
-    bool wrap = true;          // break lines that are wider than the rectangle
-    float line_spacing = 1;    // multiple of the font's line height
+    bool wrap = true;       // break lines that are wider than the rectangle
+    float line_spacing = 1; // multiple of the font's line height
 };
 
 // A glyph's pen position on its baseline, in the rectangle's space: origin at its lower-left corner, y up.

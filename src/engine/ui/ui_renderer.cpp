@@ -33,8 +33,7 @@ ui_renderer::ui_renderer()
 
 void ui_renderer::draw(gfx::renderer& r, const draw_list& list, glm::ivec2 screen)
 {
-    if (list.batches.empty())
-        return;
+    if (list.batches.empty()) return;
     r.set_camera(nullptr);
     r.set_matrices(glm::mat4(1.0f), glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y)));
     while (m_meshes.size() < list.batches.size()) {
@@ -43,8 +42,7 @@ void ui_renderer::draw(gfx::renderer& r, const draw_list& list, glm::ivec2 scree
     }
     for (std::size_t b = 0; b < list.batches.size(); ++b) {
         const draw_batch& batch = list.batches[b];
-        if (batch.vertex_count == 0)
-            continue;
+        if (batch.vertex_count == 0) continue;
         m_positions.clear();
         m_uvs.clear();
         m_colors.clear();
@@ -56,8 +54,7 @@ void ui_renderer::draw(gfx::renderer& r, const draw_list& list, glm::ivec2 scree
             m_colors.push_back(v.color);
         }
         for (std::uint32_t q = 0; q < batch.vertex_count; q += 4)
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                m_indices.push_back(q + k);
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m_indices.push_back(q + k);
         gfx::mesh& m = *m_meshes[b];
         m.set_positions(m_positions);
         m.set_uvs(m_uvs);

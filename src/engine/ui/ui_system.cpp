@@ -10,7 +10,9 @@
 
 namespace engine::ui {
 
-ui_system::ui_system(scene::world& w) : m_world(&w), m_events(w) {}
+ui_system::ui_system(scene::world& w) : m_world(&w), m_events(w)
+{
+}
 
 void ui_system::process_input(const input::input_state& in)
 {
@@ -24,25 +26,15 @@ void ui_system::process_input(const input::input_state& in)
         const int id = t.from_mouse ? mouse_pointer : t.id;
         mouse_touch = mouse_touch || t.from_mouse;
         switch (t.phase) {
-        case input::touch_phase::began:
-            m_events.pointer_down(id, t.position);
-            break;
+        case input::touch_phase::began: m_events.pointer_down(id, t.position); break;
         case input::touch_phase::moved:
-        case input::touch_phase::stationary:
-            m_events.pointer_move(id, t.position);
-            break;
-        case input::touch_phase::ended:
-            m_events.pointer_up(id, t.position);
-            break;
-        case input::touch_phase::canceled:
-            m_events.pointer_cancel(id);
-            break;
+        case input::touch_phase::stationary: m_events.pointer_move(id, t.position); break;
+        case input::touch_phase::ended: m_events.pointer_up(id, t.position); break;
+        case input::touch_phase::canceled: m_events.pointer_cancel(id); break;
         }
     }
-    if (!mouse_touch)
-        m_events.pointer_move(mouse_pointer, in.mouse_position());
-    if (in.scroll_delta() != glm::vec2(0.0f))
-        m_events.scroll(in.mouse_position(), in.scroll_delta());
+    if (!mouse_touch) m_events.pointer_move(mouse_pointer, in.mouse_position());
+    if (in.scroll_delta() != glm::vec2(0.0f)) m_events.scroll(in.mouse_position(), in.scroll_delta());
 }
 
 const draw_list& ui_system::build(glm::vec2 screen)
@@ -56,20 +48,17 @@ void ui_system::draw(gfx::renderer& r)
 {
     const glm::ivec2 screen = r.target_size();
     build(glm::vec2(screen));
-    if (!m_renderer)
-        m_renderer = std::make_unique<ui_renderer>();
+    if (!m_renderer) m_renderer = std::make_unique<ui_renderer>();
     m_renderer->draw(r, m_list, screen);
 }
 
 void install_object_locator()
 {
     input::set_object_locator([](const scene::object& target) -> std::optional<glm::vec2> {
-        if (!target.active_in_hierarchy())
-            return std::nullopt;
+        if (!target.active_in_hierarchy()) return std::nullopt;
         const glm::vec2 p = rect_transform_center(target);
         const glm::vec2 screen = screen_size();
-        if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
-            return std::nullopt;
+        if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) return std::nullopt;
         return p;
     });
 }

@@ -27,15 +27,12 @@ void planet_window::close()
 {
     // A second tap while the window shrinks, or the button and the backdrop in one frame, must
     // not resume the game twice.
-    if (m_closed)
-        return;
+    if (m_closed) return;
     m_closed = true;
     const std::function<void()> on_exit = m_on_exit;
-    if (m_order == close_order::exit_then_destroy && on_exit)
-        on_exit();
+    if (m_order == close_order::exit_then_destroy && on_exit) on_exit();
     destroy();
-    if (m_order == close_order::destroy_then_exit && on_exit)
-        on_exit();
+    if (m_order == close_order::destroy_then_exit && on_exit) on_exit();
 }
 
 points_limit_ui::points_limit_ui(std::function<void()> on_exit)
@@ -62,8 +59,7 @@ news_marker_ui::news_marker_ui(std::function<void()> on_exit, std::shared_ptr<co
                                const std::string& news_message)
     : planet_window("news_marker", std::move(on_exit), close_order::exit_then_destroy, "Window/Header/Close", true)
 {
-    if (auto* message = find_child("Window/Message").get_component<engine::ui::text>())
-        message->value = news_message;
+    if (auto* message = find_child("Window/Message").get_component<engine::ui::text>()) message->value = news_message;
     if (picture)
         if (auto* image = find_child("Window/Image").get_component<engine::ui::image>())
             image->sprite = std::move(picture);

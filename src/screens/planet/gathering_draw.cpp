@@ -28,12 +28,11 @@ constexpr glm::vec4 white{1, 1, 1, 1};
 void use_texture(canvas& target, const std::shared_ptr<engine::gfx::texture>& texture)
 {
     // (A quad without a texture always starts a batch of its own.)
-    if (texture != target.m_current_texture || !texture)
-        target.flush(true, false);
+    if (texture != target.m_current_texture || !texture) target.flush(true, false);
 }
 
-void centred_quad(canvas& target, glm::vec2 centre, glm::vec2 size, const std::shared_ptr<engine::gfx::texture>& texture,
-                  const glm::vec4& color, float z)
+void centred_quad(canvas& target, glm::vec2 centre, glm::vec2 size,
+                  const std::shared_ptr<engine::gfx::texture>& texture, const glm::vec4& color, float z)
 {
     use_texture(target, texture);
     target.render_quad(centre - size * 0.5f, size, texture, color, z);
@@ -59,7 +58,8 @@ void gathering_ui::make_satellites()
 {
     auto unit = [] {
         for (;;)
-            if (auto v = unit_direction({helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f)}))
+            if (auto v = unit_direction(
+                    {helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f)}))
                 return *v;
     };
     m_satellites.resize(num_satellites);
@@ -68,8 +68,7 @@ void gathering_ui::make_satellites()
         const glm::vec3 p = unit();
         glm::vec3 q = unit();
         // Parallel draws have no orbit between them: draw the second again.
-        while (glm::length(glm::cross(q, p)) < 1e-4f)
-            q = unit();
+        while (glm::length(glm::cross(q, p)) < 1e-4f) q = unit();
         s.m_direction = glm::normalize(glm::cross(q, p));
         s.m_position = p * helpers::random(1.05f, 1.15f);
         s.m_time = 0;
@@ -79,22 +78,20 @@ void gathering_ui::make_satellites()
 void gathering_ui::find_scene_materials()
 {
     engine::scene::world* w = engine::scene::world::current();
-    if (!w)
-        return;
+    if (!w) return;
     // Found once, inactive ones too: the controller switches "Atmosphere" off every frame, so a
     // lookup by name each frame would miss it.
-    auto find = [&](const char* name, engine::scene::handle<object>& o, engine::scene::handle<engine::gfx::mesh_renderer>& r) {
+    auto find = [&](const char* name, engine::scene::handle<object>& o,
+                    engine::scene::handle<engine::gfx::mesh_renderer>& r) {
         if (object* found = w->find_including_inactive(name)) {
             o = *found;
-            if (auto* renderer = found->get_component<engine::gfx::mesh_renderer>())
-                r = *renderer;
+            if (auto* renderer = found->get_component<engine::gfx::mesh_renderer>()) r = *renderer;
         }
     };
     find("Planet", m_planet, m_planet_renderer);
     find("Stars", m_stars, m_stars_renderer);
     find("Atmosphere", m_atmosphere, m_atmosphere_renderer);
-    if (object* sun = w->find_including_inactive("Sun"))
-        m_sun = *sun;
+    if (object* sun = w->find_including_inactive("Sun")) m_sun = *sun;
 }
 
 glm::mat4 gathering_ui::get_planet_transform() const
@@ -105,11 +102,9 @@ glm::mat4 gathering_ui::get_planet_transform() const
 
 void gathering_ui::tick_camera_drag()
 {
-    if (!m_camera_transform)
-        return;
+    if (!m_camera_transform) return;
     m_camera_transform->set_orthographic(false);
-    if (!m_camera_rotating)
-        return;
+    if (!m_camera_rotating) return;
     float a = 0, b = 0;
     const auto& touches = engine::input::state().touches();
     if (!touches.empty()) {
@@ -144,8 +139,7 @@ void gathering_ui::tick_spin()
 {
     // The engine's scaled frame time: the turn keeps its pace whatever the screen's or the player's speed.
     if (m_planet_rotating)
-        if (object* planet = m_planet.get())
-            spin_planet(*planet, planet->owner_world().time().delta);
+        if (object* planet = m_planet.get()) spin_planet(*planet, planet->owner_world().time().delta);
     set_shader_inputs();
 }
 
@@ -162,14 +156,12 @@ void gathering_ui::set_shader_inputs()
         renderer->material().set_vector("_parameters", v);
         renderer->material().set_matrix("_light_transform", light);
     }
-    if (auto* atmosphere = m_atmosphere_renderer.get())
-        atmosphere->material().set_vector("_parameters", v);
+    if (auto* atmosphere = m_atmosphere_renderer.get()) atmosphere->material().set_vector("_parameters", v);
 }
 
 void gathering_ui::draw(canvas& target, float dt)
 {
-    if (!is_visible())
-        return;
+    if (!is_visible()) return;
     const game_config* config = game_config::instance();
     std::vector<game::news_image>* images = m_game->news_images();
     if (images && m_frame_index > 2) {
@@ -180,8 +172,8 @@ void gathering_ui::draw(canvas& target, float dt)
                 bool facing = true;
                 project(image.m_local_position, unused, facing);
                 if (facing)
-                    centred_quad(target, image.m_viewport_position, image.m_viewport_size * 1.1f, *config->circle_texture,
-                                 glm::vec4(1, 0, 0, 1), 0);
+                    centred_quad(target, image.m_viewport_position, image.m_viewport_size * 1.1f,
+                                 *config->circle_texture, glm::vec4(1, 0, 0, 1), 0);
             }
             target.flush(true, false);
         }
@@ -189,15 +181,13 @@ void gathering_ui::draw(canvas& target, float dt)
             glm::vec2 unused;
             bool facing = true;
             project(image.m_local_position, unused, facing);
-            if (!facing || !image.m_sprite)
-                continue;
+            if (!facing || !image.m_sprite) continue;
             centred_quad(target, image.m_viewport_position, image.m_viewport_size, *image.m_sprite, white, 0);
             target.flush(true, true);
         }
     }
     for (const point& p : m_points)
-        if (p.m_facing)
-            centred_quad(target, p.m_viewport_position, p.m_viewport_size, p.m_texture, white, 0);
+        if (p.m_facing) centred_quad(target, p.m_viewport_position, p.m_viewport_size, p.m_texture, white, 0);
     target.flush(true, false);
     for (const point& p : m_gathered_points)
         centred_quad(target, p.m_viewport_position, p.m_viewport_size, p.m_texture, white, 1);
@@ -218,8 +208,7 @@ void gathering_ui::draw_satellites(float dt, canvas& target)
 {
     const object* sun = m_sun.get();
     const game_config* config = game_config::instance();
-    if (!sun)
-        return;
+    if (!sun) return;
     const engine::gfx::camera& camera = helpers::main_camera();
     const glm::vec3 s = sun->position();
     const glm::vec3 c = camera.position();
@@ -230,19 +219,17 @@ void gathering_ui::draw_satellites(float dt, canvas& target)
     for (satellite& sat : m_satellites) {
         sat.m_time += sat.m_speed * 0.4f * dt;
         const glm::vec3 p = glm::angleAxis(glm::radians(sat.m_time), sat.m_direction) * sat.m_position;
-        if (!sized || !config || !config->satellite_texture)
-            continue;
+        if (!sized || !config || !config->satellite_texture) continue;
         const glm::vec3 v = camera.world_to_viewport_point(p);
         const float distance = glm::length(c - p);
-        if (distance <= 0)
-            continue;
+        if (distance <= 0) continue;
         const glm::vec2 size = 0.05f * glm::vec2(resolution.x / resolution.y, 1.0f) / distance;
-        if (collider && collider->raycast({c, (p - c) / distance}, distance))
-            continue;
+        if (collider && collider->raycast({c, (p - c) / distance}, distance)) continue;
         const float lit = glm::length(s) > 0 ? glm::dot(glm::normalize(s), glm::normalize(p)) : 0.0f;
         const float alpha = math::saturate(std::max(0.0f, lit) + 0.5f);
         use_texture(target, config->satellite_texture->texture);
-        target.render_quad_rotated(glm::vec2(v.x, v.y), size, 0, *config->satellite_texture, glm::vec4(1, 1, 1, alpha), 0);
+        target.render_quad_rotated(glm::vec2(v.x, v.y), size, 0, *config->satellite_texture, glm::vec4(1, 1, 1, alpha),
+                                   0);
     }
 }
 
@@ -250,23 +237,19 @@ void gathering_ui::draw_lens_flares(canvas& target)
 {
     const object* sun = m_sun.get();
     const game_config* config = game_config::instance();
-    if (!sun || !config)
-        return;
+    if (!sun || !config) return;
     const engine::gfx::camera& camera = helpers::main_camera();
     const glm::vec3 s = sun->position();
     const glm::vec3 v = camera.world_to_viewport_point(s);
-    if (v.z < 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1)
-        return;
+    if (v.z < 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return;
     const object* planet = m_planet.get();
     if (const auto* collider = planet ? planet->get_component<engine::gfx::sphere_collider>() : nullptr) {
         const glm::vec3 c = camera.position();
         const glm::vec3 towards = s - c;
-        if (glm::length(towards) > 0 && collider->raycast({c, glm::normalize(towards)}, 100000))
-            return;
+        if (glm::length(towards) > 0 && collider->raycast({c, glm::normalize(towards)}, 100000)) return;
     }
     glm::vec2 resolution;
-    if (!scaled_resolution(resolution))
-        return;
+    if (!scaled_resolution(resolution)) return;
     const glm::vec2 a(v.x, v.y);
     const glm::vec2 b(1 - v.x, 1 - v.y);
     const float fade = 1 - math::saturate(1.5f * glm::length(a - glm::vec2(0.5f)));
@@ -277,8 +260,7 @@ void gathering_ui::draw_lens_flares(canvas& target)
     float k = 0.5f;
     for (int i = 0; i < 5; ++i) {
         const game_config::sprite_ref& sprite = *sprites[i];
-        if (!sprite)
-            continue;
+        if (!sprite) continue;
         const glm::vec2 size = sizes[i] * glm::vec2(resolution.y / resolution.x, 1.0f);
         const glm::vec2 centre = math::lerp(a, b, k * static_cast<float>(i) / 5.0f);
         centred_quad(target, centre, size, *sprite, i == 0 ? white : glm::vec4(1, 1, 1, fade), 0);

@@ -28,8 +28,7 @@ void write_grouped(std::int64_t value, std::string& out)
         grouped[n++] = digits[i];
         const std::size_t rest = length - 1 - i;
         // A space before the last 3, 6 and 9 digits: at most three, as add_spaces does.
-        if ((rest == 3 && length >= 4) || (rest == 6 && length >= 7) || (rest == 9 && length >= 10))
-            grouped[n++] = ' ';
+        if ((rest == 3 && length >= 4) || (rest == 6 && length >= 7) || (rest == 9 && length >= 10)) grouped[n++] = ' ';
     }
     out.assign(grouped, n);
 }
@@ -47,12 +46,9 @@ void write_decimal(std::int64_t value, std::string& out, int width = 1)
 // Truncated to 64 bits, saturating, NaN as 0.
 std::int64_t truncate(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2233720368547758e18)
-        return INT64_MAX;
-    if (value <= -9.2233720368547758e18)
-        return INT64_MIN;
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2233720368547758e18) return INT64_MAX;
+    if (value <= -9.2233720368547758e18) return INT64_MIN;
     return static_cast<std::int64_t>(value);
 }
 
@@ -65,8 +61,7 @@ void gathering_ui::tick_status_panels()
         if (engine::scene::object* panel = m_escape_panel.get(); panel && !panel->active_self())
             panel->set_active(true);
     if (engine::scene::object* pray = m_pray_panel.get())
-        if (pray->active_self() != m_game->is_people_praying())
-            pray->set_active(m_game->is_people_praying());
+        if (pray->active_self() != m_game->is_people_praying()) pray->set_active(m_game->is_people_praying());
     if (m_game->m_winning_game_duration_sec < data.m_escape_time) {
         if (engine::scene::object* count = m_escape_count_panel.get(); count && !count->active_self())
             count->set_active(true);
@@ -92,10 +87,8 @@ void gathering_ui::tick_death_rate(float s)
 void gathering_ui::tick_debug_readouts()
 {
     if (!m_tuning.debug.show_debug_info) {
-        if (!m_dead_speed_text->value.empty())
-            m_dead_speed_text->value.clear();
-        if (!m_escape_speed_text->value.empty())
-            m_escape_speed_text->value.clear();
+        if (!m_dead_speed_text->value.empty()) m_dead_speed_text->value.clear();
+        if (!m_escape_speed_text->value.empty()) m_escape_speed_text->value.clear();
         return;
     }
     m_dead_speed_text->value = "dead speed " + std::to_string(m_game->m_full_dead_speed);
@@ -126,27 +119,22 @@ void gathering_ui::tick_date()
 
 void gathering_ui::tick_news(float dt)
 {
-    if (!m_timed_news)
-        return;
+    if (!m_timed_news) return;
     // The counter grows by the screen's scaled step times the factor drawn at the last firing, so
     // the time between news items is the level's threshold over a factor in [0.5, 1.5].
     m_news_time_counter += dt * m_random_time_step;
     const int level = m_game->get_current_horror_level();
     const float threshold = level == 0 ? 10.0f : 15.0f;
-    if (m_news_time_counter <= threshold)
-        return;
+    if (m_news_time_counter <= threshold) return;
     m_news_time_counter = 0;
     m_random_time_step = helpers::random(0.5f, 1.5f);
     game_data& data = m_game->get_game_data();
     int candidates = 0;
-    for (const news& item : data.m_news)
-        candidates += item.level == level ? 1 : 0;
-    if (candidates == 0)
-        return;
+    for (const news& item : data.m_news) candidates += item.level == level ? 1 : 0;
+    if (candidates == 0) return;
     int pick = helpers::random(0, candidates);
     for (auto item = data.m_news.begin(); item != data.m_news.end(); ++item) {
-        if (item->level != level || pick-- > 0)
-            continue;
+        if (item->level != level || pick-- > 0) continue;
         const news chosen = *item;
         data.m_news.erase(item);
         data.m_showen_news.push_back(chosen);
@@ -159,13 +147,12 @@ void gathering_ui::tick_news(float dt)
 void gathering_ui::tick_ambient_sounds(float dt)
 {
     m_time_for_next_ambient_sound -= dt;
-    if (m_time_for_next_ambient_sound > 0)
-        return;
+    if (m_time_for_next_ambient_sound > 0) return;
     const int variant = helpers::random(0, 6);
     if (m_ambient_sound_paths.empty()) {
-        const std::string base = "sounds/scenario/background/" + to_lower_case(m_game->get_game_data().m_scenario_name) + "_";
-        for (int i = 0; i < 6; ++i)
-            m_ambient_sound_paths.push_back(base + std::to_string(i));
+        const std::string base =
+            "sounds/scenario/background/" + to_lower_case(m_game->get_game_data().m_scenario_name) + "_";
+        for (int i = 0; i < 6; ++i) m_ambient_sound_paths.push_back(base + std::to_string(i));
     }
     sounds::play_sound(m_ambient_sound_paths[static_cast<std::size_t>(variant)], sounds::group::scenario_ambient);
     m_time_for_next_ambient_sound = helpers::random(15.0f, 30.0f);

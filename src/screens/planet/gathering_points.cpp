@@ -37,8 +37,7 @@ bool inside(const engine::gfx::rect& r, glm::vec2 p)
 std::optional<glm::vec3> gathering_ui::unit_direction(glm::vec3 draw)
 {
     const float length = glm::length(draw);
-    if (!(length > 1e-6f) || !std::isfinite(length))
-        return std::nullopt;
+    if (!(length > 1e-6f) || !std::isfinite(length)) return std::nullopt;
     return draw / length;
 }
 
@@ -46,14 +45,14 @@ glm::vec3 gathering_ui::get_new_point_position()
 {
     // Cube sampling, then normalising; a draw at the very centre has no direction and is drawn again.
     for (;;)
-        if (auto v = unit_direction({helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f)}))
+        if (auto v = unit_direction(
+                {helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f), helpers::random(-1.0f, 1.0f)}))
             return *v;
 }
 
 std::shared_ptr<engine::gfx::texture> gathering_ui::get_random_sin_texture()
 {
-    if (m_sin_textures.empty())
-        return nullptr;
+    if (m_sin_textures.empty()) return nullptr;
     return m_sin_textures[static_cast<std::size_t>(helpers::random(0, static_cast<int>(m_sin_textures.size())))];
 }
 
@@ -73,7 +72,8 @@ bool gathering_ui::scaled_resolution(glm::vec2& resolution) const
 {
     const engine::gfx::camera& camera = helpers::main_camera();
     const glm::ivec2 screen = camera.screen_size();
-    resolution = glm::vec2(camera.m_rect.width * static_cast<float>(screen.x), camera.m_rect.height * static_cast<float>(screen.y));
+    resolution = glm::vec2(camera.m_rect.width * static_cast<float>(screen.x),
+                           camera.m_rect.height * static_cast<float>(screen.y));
     return resolution.x > 0 && resolution.y > 0;
 }
 
@@ -97,27 +97,24 @@ bool gathering_ui::spawn_position_allowed(const glm::vec3& local_position) const
     const glm::vec3 normal = glm::normalize(world - glm::vec3(planet[3]));
     const glm::vec3 to_camera = camera.position() - world;
     const float distance = glm::length(to_camera);
-    if (distance <= 0 || glm::dot(normal, to_camera / distance) < spawn_facing)
-        return false;
+    if (distance <= 0 || glm::dot(normal, to_camera / distance) < spawn_facing) return false;
     glm::vec2 resolution;
-    if (!scaled_resolution(resolution))
-        return false;
+    if (!scaled_resolution(resolution)) return false;
     // The whole drawn marker lies in the safe area and off the panels.
     const glm::vec3 centre = camera.world_to_screen_point(world);
     const float half = 0.02f * resolution.y;
     const engine::gfx::rect safe = engine::ui::safe_area();
-    for (const glm::vec2 corner : {glm::vec2(-half, -half), glm::vec2(-half, half), glm::vec2(half, half), glm::vec2(half, -half)}) {
+    for (const glm::vec2 corner :
+         {glm::vec2(-half, -half), glm::vec2(-half, half), glm::vec2(half, half), glm::vec2(half, -half)}) {
         const glm::vec2 p = glm::vec2(centre) + corner;
-        if (!inside(safe, p) || is_over_panels(p))
-            return false;
+        if (!inside(safe, p) || is_over_panels(p)) return false;
     }
     return true;
 }
 
 void gathering_ui::tick_spawn()
 {
-    if (m_time < 1)
-        return;
+    if (m_time < 1) return;
     const scenario::points_type& points_type =
         m_game->m_scenario.difficulty[static_cast<std::size_t>(m_game->get_game_data().m_difficulty_level)].points;
     // Only where the player can see and reach it; with no such place this frame, the next one tries.
@@ -127,8 +124,7 @@ void gathering_ui::tick_spawn()
         position = get_new_point_position();
         found = spawn_position_allowed(position);
     }
-    if (!found)
-        return;
+    if (!found) return;
     point p;
     p.m_count = points_type.generate_spawn_per_one();
     p.m_radius = 0.2f;
@@ -151,8 +147,7 @@ void gathering_ui::project_points()
 {
     glm::vec2 resolution;
     // A view with no size has nowhere to put a point: the frame keeps the last positions.
-    if (!scaled_resolution(resolution))
-        return;
+    if (!scaled_resolution(resolution)) return;
     const glm::mat4 planet = get_planet_transform();
     const glm::vec2 aspect(resolution.y / resolution.x, 1.0f);
     for (point& p : m_points) {
@@ -170,8 +165,7 @@ void gathering_ui::project_points()
 
 void gathering_ui::age_points(float s)
 {
-    for (point& p : m_points)
-        p.m_lifetime -= s;
+    for (point& p : m_points) p.m_lifetime -= s;
     std::erase_if(m_points, [](const point& p) { return p.m_lifetime <= 0; });
 }
 
@@ -186,16 +180,13 @@ void gathering_ui::fly_points(float s)
     for (std::size_t i = 0; i < m_gathered_points.size(); ++i) {
         point& p = m_gathered_points[i];
         if (p.m_lifetime > 0) {
-            if (kept != i)
-                m_gathered_points[kept] = std::move(p);
+            if (kept != i) m_gathered_points[kept] = std::move(p);
             ++kept;
             continue;
         }
-        if (m_game->get_game_data().m_num_points < m_game->m_gathering_limit)
-            m_game->increase_points(p.m_count);
+        if (m_game->get_game_data().m_num_points < m_game->m_gathering_limit) m_game->increase_points(p.m_count);
         sounds::play(sounds::sound_name::point_gathered);
-        if (engine::scene::animator* a = m_points_animator.get())
-            a->set_trigger("points");
+        if (engine::scene::animator* a = m_points_animator.get()) a->set_trigger("points");
     }
     m_gathered_points.resize(kept);
 }
@@ -203,26 +194,26 @@ void gathering_ui::fly_points(float s)
 bool gathering_ui::is_over_panels(glm::vec2 screen_position) const
 {
     const engine::scene::world* w = engine::scene::world::current();
-    if (!w)
-        return false;
+    if (!w) return false;
     // Every graphic under the position counts, however many overlap.
     auto& hits = const_cast<std::vector<engine::ui::raycast_hit>&>(m_hits);
     engine::ui::raycast_all(*w, screen_position, hits);
-    const engine::scene::object* blocking[] = {m_top_panel.get(), m_bottom_panel.get(), m_day_panel.get(),
-                                               m_menu_button_object.get(), m_evolving1_button ? &m_evolving1_button->owner() : nullptr,
+    const engine::scene::object* blocking[] = {m_top_panel.get(),
+                                               m_bottom_panel.get(),
+                                               m_day_panel.get(),
+                                               m_menu_button_object.get(),
+                                               m_evolving1_button ? &m_evolving1_button->owner() : nullptr,
                                                m_controls_panel.get()};
     for (const engine::ui::raycast_hit& hit : hits)
         for (const engine::scene::object* panel : blocking)
-            if (panel && hit.object && hit.object->is_descendant_of(*panel))
-                return true;
+            if (panel && hit.object && hit.object->is_descendant_of(*panel)) return true;
     return false;
 }
 
 void gathering_ui::tick_taps()
 {
     for (const engine::input::touch& t : engine::input::state().touches()) {
-        if (t.phase != engine::input::touch_phase::began || is_over_panels(t.position))
-            continue;
+        if (t.phase != engine::input::touch_phase::began || is_over_panels(t.position)) continue;
         on_select(helpers::screen_to_viewport_2d(t.position));
     }
 }
@@ -232,7 +223,8 @@ void gathering_ui::on_select(glm::vec2 position)
     // The tap area is the marker's half-extent each way, and never below the smallest tap target.
     glm::vec2 resolution(1080, 1920);
     scaled_resolution(resolution);
-    const glm::vec2 min_half = glm::vec2(0.5f * min_tap_size / 1080.0f) * glm::vec2(1, resolution.x / std::max(resolution.y, 1.0f));
+    const glm::vec2 min_half =
+        glm::vec2(0.5f * min_tap_size / 1080.0f) * glm::vec2(1, resolution.x / std::max(resolution.y, 1.0f));
     auto hit = [&](glm::vec2 centre, glm::vec2 half) {
         half = glm::max(half, min_half);
         return std::abs(position.x - centre.x) < half.x && std::abs(position.y - centre.y) < half.y;
@@ -244,15 +236,13 @@ void gathering_ui::on_select(glm::vec2 position)
             add_point(p);
             continue;
         }
-        if (kept != i)
-            m_points[kept] = std::move(p);
+        if (kept != i) m_points[kept] = std::move(p);
         ++kept;
     }
     m_points.resize(kept);
 
     std::vector<game::news_image>* images = m_game->news_images();
-    if (!images)
-        return;
+    if (!images) return;
     for (std::size_t i = 0; i < images->size();) {
         game::news_image& image = (*images)[i];
         glm::vec2 unused;

@@ -33,8 +33,7 @@ T& component_of(const base_ui& window, std::string_view path)
 engine::ui::text& first_text_in(object& o)
 {
     auto* text = o.get_component_in_children<engine::ui::text>(true);
-    if (!text)
-        throw ui_error("window template \"gathering\": \"" + o.name() + "\" has no text");
+    if (!text) throw ui_error("window template \"gathering\": \"" + o.name() + "\" has no text");
     return *text;
 }
 
@@ -42,8 +41,7 @@ engine::ui::text& first_text_in(object& o)
 engine::gfx::camera_component* find_main_camera(engine::scene::world& w)
 {
     if (object* o = w.find_including_inactive("Main Camera"))
-        if (auto* c = o->get_component<engine::gfx::camera_component>())
-            return c;
+        if (auto* c = o->get_component<engine::gfx::camera_component>()) return c;
     return w.find_component<engine::gfx::camera_component>(true);
 }
 
@@ -132,20 +130,16 @@ void gathering_ui::wire_buttons()
         open_paused(std::make_unique<pray_ui>([this] { resume_after_window(); }, m_game));
     });
     component_of<engine::ui::button>(*this, "TopPanel/PopulationPanel/ShowInfo").add_listener([this] {
-        if (m_actions.on_world_info)
-            m_actions.on_world_info();
+        if (m_actions.on_world_info) m_actions.on_world_info();
     });
     m_evolving1_button->add_listener([this] {
-        if (m_actions.on_go_evolving)
-            m_actions.on_go_evolving(0);
+        if (m_actions.on_go_evolving) m_actions.on_go_evolving(0);
     });
     component_of<engine::ui::button>(*this, "Menu").add_listener([this] {
-        if (m_actions.on_main_menu)
-            m_actions.on_main_menu(true);
+        if (m_actions.on_main_menu) m_actions.on_main_menu(true);
     });
     component_of<engine::ui::button>(*this, "TopPanel/NewsPanel/ShowNews").add_listener([this] {
-        if (m_actions.on_show_news)
-            m_actions.on_show_news();
+        if (m_actions.on_show_news) m_actions.on_show_news();
     });
     component_of<engine::ui::button>(*this, "Controls/Pause").add_listener([this] { toggle_player_paused(); });
     for (std::size_t i = 0; i < std::size(speeds); ++i)
@@ -156,12 +150,10 @@ void gathering_ui::place_camera()
 {
     engine::scene::world* w = engine::scene::world::current();
     engine::gfx::camera_component* camera = w ? find_main_camera(*w) : nullptr;
-    if (!camera)
-        return;
+    if (!camera) return;
     m_camera_transform = std::make_unique<camera_transform>(*camera);
     object* pose = m_camera_transform->get_transform();
-    if (!pose)
-        return;
+    if (!pose) return;
     pose->set_position(glm::vec3(0, 0, -2.2f));
     pose->set_rotation(glm::quat(1, 0, 0, 0));
     // About the world origin: -60 degrees around its own up, then 40 around its own right.
@@ -180,15 +172,13 @@ void gathering_ui::load_sin_textures()
 {
     for (int i = 1; i <= 9; ++i) {
         const std::string path = "sprites/sins/sin_" + std::to_string(i);
-        if (engine::res::exists(path, {".png"}))
-            m_sin_textures.push_back(engine::gfx::load_texture(path));
+        if (engine::res::exists(path, {".png"})) m_sin_textures.push_back(engine::gfx::load_texture(path));
     }
 }
 
 void gathering_ui::show(bool recreate)
 {
-    if (m_camera_transform)
-        m_camera_transform->apply();
+    if (m_camera_transform) m_camera_transform->apply();
     base_ui::show(recreate);
 }
 
@@ -198,8 +188,7 @@ void gathering_ui::hide()
     base_ui::hide();
     m_full_absolute_kill_speed = m_target_full_absolute_kill_speed = m_game->get_full_absolute_kill_speed();
     m_kill_speed_lerp = 0;
-    if (object* effect = m_killspeed_effect.get())
-        effect->set_active(false);
+    if (object* effect = m_killspeed_effect.get()) effect->set_active(false);
 }
 
 void gathering_ui::show_killspeed_effect(std::int64_t num_to_add)
@@ -218,12 +207,10 @@ void gathering_ui::tick_it(float dt)
     // The player's speed runs the whole screen faster, as it does the game.
     const float s = dt * m_time_multiplier * static_cast<float>(m_game->speed());
     tick_status_panels();
-    if (!is_visible())
-        return;
+    if (!is_visible()) return;
     // Before the pause test: Space also resumes.
     handle_keys();
-    if (m_game->is_paused())
-        return;
+    if (m_game->is_paused()) return;
     tick_death_rate(s);
     tick_points_limit();
     tick_news(s);
@@ -234,8 +221,7 @@ void gathering_ui::tick_it(float dt)
     tick_spawn();
     project_points();
     age_points(s);
-    if (m_game->get_game_data().m_num_points < m_game->m_gathering_limit)
-        m_time += s * m_spawn_rate;
+    if (m_game->get_game_data().m_num_points < m_game->m_gathering_limit) m_time += s * m_spawn_rate;
     fly_points(s);
     if (m_num_points_text && m_shown_points != m_game->get_game_data().m_num_points) {
         m_shown_points = m_game->get_game_data().m_num_points;
@@ -286,7 +272,10 @@ void gathering_ui::set_player_paused(bool value)
     refresh_controls();
 }
 
-void gathering_ui::toggle_player_paused() { set_player_paused(!m_game->is_player_paused()); }
+void gathering_ui::toggle_player_paused()
+{
+    set_player_paused(!m_game->is_player_paused());
+}
 
 void gathering_ui::set_speed(int speed)
 {
@@ -306,7 +295,8 @@ void gathering_ui::set_slow_mode(bool on)
 void gathering_ui::refresh_controls()
 {
     if (m_pause_icon)
-        m_pause_icon->sprite = engine::gfx::load_sprite(m_game->is_player_paused() ? "sprites/ui/icon_play" : "sprites/ui/icon_pause");
+        m_pause_icon->sprite =
+            engine::gfx::load_sprite(m_game->is_player_paused() ? "sprites/ui/icon_play" : "sprites/ui/icon_pause");
     // The chosen speed's button is lit, the others dimmed.
     for (std::size_t i = 0; i < std::size(speeds); ++i)
         if (engine::ui::button* b = m_speed_buttons[i])
@@ -317,11 +307,9 @@ void gathering_ui::refresh_controls()
 void gathering_ui::handle_keys()
 {
     const engine::input::input_state& in = engine::input::state();
-    if (in.key_went_down(key_space))
-        toggle_player_paused();
+    if (in.key_went_down(key_space)) toggle_player_paused();
     for (std::size_t i = 0; i < std::size(speeds); ++i)
-        if (in.key_went_down(key_speed[i]))
-            set_speed(speeds[i]);
+        if (in.key_went_down(key_speed[i])) set_speed(speeds[i]);
 }
 
 } // namespace endfall

@@ -46,8 +46,7 @@ news_ui::news_ui(const game& running, std::function<void()> on_exit)
         y -= height;
     }
     world.destroy(entry);
-    if (auto* rect = content.get_component<engine::ui::rect_transform>())
-        rect->size_delta.y = top - y;
+    if (auto* rect = content.get_component<engine::ui::rect_transform>()) rect->size_delta.y = top - y;
 }
 
 } // namespace endfall

@@ -53,24 +53,28 @@ void register_planet_screens(game_screen_makers& makers)
             return std::make_unique<gathering_ui>(running, actions_of(app), endfall_application::adjustment);
         };
     auto window = [](window_maker& maker, window_maker made) {
-        if (!maker)
-            maker = std::move(made);
+        if (!maker) maker = std::move(made);
     };
-    window(makers.start_escape, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
-        return std::make_unique<start_escape_ui>(std::move(on_closed), &running);
-    });
-    window(makers.people_saved, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
-        return std::make_unique<people_saved_ui>(std::move(on_closed), &running);
-    });
-    window(makers.pray, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
-        return std::make_unique<pray_ui>(std::move(on_closed), &running);
-    });
-    window(makers.news, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
-        return std::make_unique<news_ui>(running, std::move(on_closed));
-    });
-    window(makers.world_info, [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
-        return std::make_unique<world_info_ui>(running, bought_escape_nodes(running), std::move(on_closed));
-    });
+    window(makers.start_escape,
+           [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+               return std::make_unique<start_escape_ui>(std::move(on_closed), &running);
+           });
+    window(makers.people_saved,
+           [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+               return std::make_unique<people_saved_ui>(std::move(on_closed), &running);
+           });
+    window(makers.pray,
+           [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+               return std::make_unique<pray_ui>(std::move(on_closed), &running);
+           });
+    window(makers.news,
+           [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+               return std::make_unique<news_ui>(running, std::move(on_closed));
+           });
+    window(makers.world_info,
+           [](endfall_application&, game& running, std::function<void()> on_closed) -> std::unique_ptr<base_ui> {
+               return std::make_unique<world_info_ui>(running, bought_escape_nodes(running), std::move(on_closed));
+           });
 }
 
 } // namespace endfall

@@ -15,8 +15,7 @@ namespace {
 engine::ui::text& text_of(const base_ui& window, std::string_view path)
 {
     auto* text = window.find_child(path).get_component<engine::ui::text>();
-    if (!text)
-        throw ui_error("window template \"world_info\": \"" + std::string(path) + "\" has no text");
+    if (!text) throw ui_error("window template \"world_info\": \"" + std::string(path) + "\" has no text");
     return *text;
 }
 
@@ -35,10 +34,8 @@ std::vector<std::string> activated_escape_node_ids(const game& running, const se
 
 const char* world_info_ui::difficulty_key(int level)
 {
-    if (level == 0)
-        return "DIFFICULTY_EASY";
-    if (level == 1)
-        return "DIFFICULTY_MEDIUM";
+    if (level == 0) return "DIFFICULTY_EASY";
+    if (level == 1) return "DIFFICULTY_MEDIUM";
     return "DIFFICULTY_HARD";
 }
 
@@ -47,7 +44,8 @@ world_info_ui::world_info_ui(const game& running, const std::vector<std::string>
     : planet_window("world_info", std::move(on_exit), close_order::destroy_then_exit, "Window/Header/Close", true)
 {
     const game_data& data = running.get_game_data();
-    text_of(*this, "Window/ScenarioPanel/Text").value = localization::localize(running.m_scenario.localization_id.value_or(""));
+    text_of(*this, "Window/ScenarioPanel/Text").value =
+        localization::localize(running.m_scenario.localization_id.value_or(""));
     engine::ui::text& difficulty = text_of(*this, "Window/DifficultyPanel/Text");
     difficulty.value = localization::localize(difficulty_key(data.m_difficulty_level));
     // The template's text helper refreshes its own key every frame: it gets this game's key.
@@ -62,8 +60,7 @@ world_info_ui::world_info_ui(const game& running, const std::vector<std::string>
     // Day and month in two digits, as the planet screen's date shows them.
     auto two_digits = [](int v) {
         std::string digits = std::to_string(v);
-        if (v >= 0 && v < 10)
-            digits.insert(digits.begin(), '0');
+        if (v >= 0 && v < 10) digits.insert(digits.begin(), '0');
         return digits;
     };
     text_of(*this, "Window/DatePanel/DD").value = two_digits(day);
@@ -78,10 +75,8 @@ world_info_ui::world_info_ui(const game& running, const std::vector<std::string>
     const bool second = escape_node_ids.size() > 1;
     find_child("Window/EscapePanel/Plus").set_active(second);
     find_child("Window/EscapePanel/Escape1").set_active(second);
-    if (started)
-        text_of(*this, "Window/EscapePanel/Escape0").value = localization::localize(escape_node_ids[0]);
-    if (second)
-        text_of(*this, "Window/EscapePanel/Escape1").value = localization::localize(escape_node_ids[1]);
+    if (started) text_of(*this, "Window/EscapePanel/Escape0").value = localization::localize(escape_node_ids[0]);
+    if (second) text_of(*this, "Window/EscapePanel/Escape1").value = localization::localize(escape_node_ids[1]);
     hide();
 }
 

@@ -38,7 +38,10 @@ void kill_speed_ui::closed_event::remove(std::uint64_t id)
     }
 }
 
-bool kill_speed_ui::closed_event::has_listeners() const { return !m_list.load()->empty(); }
+bool kill_speed_ui::closed_event::has_listeners() const
+{
+    return !m_list.load()->empty();
+}
 
 void kill_speed_ui::closed_event::raise() const
 {
@@ -55,7 +58,10 @@ kill_speed_ui::kill_speed_ui(const game& g, float kill_speed) : base_ui("kill_sp
     m_scaling_rect = find_child("Window");
     const std::int64_t value = g.calc_absolute_kill_speed(kill_speed, 1);
     if (auto* text = find_child("Window/Value").get_component<engine::ui::text>())
-        text->value = std::string("+ ").append(helpers::add_spaces(std::to_string(value))).append(" ").append(localization::text("KILL_SPEED_UNITS"));
+        text->value = std::string("+ ")
+                          .append(helpers::add_spaces(std::to_string(value)))
+                          .append(" ")
+                          .append(localization::text("KILL_SPEED_UNITS"));
     if (auto* close_button = find_child("Window/Header/Close").get_component<engine::ui::button>())
         close_button->add_listener([this] { close(); });
     const endfall_application* app = g.get_application();

@@ -171,7 +171,8 @@ void story_ui_4::build(std::function<void()> on_go_gathering, std::function<void
     sync_buy_button(false);
 
     std::int32_t maximum_price = 0;
-    if (!m_tree.m_roots.empty()) add_nodes2(maximum_price, m_nodes, m_resistance_roots, m_tree.m_roots.front().m_children, nullptr);
+    if (!m_tree.m_roots.empty())
+        add_nodes2(maximum_price, m_nodes, m_resistance_roots, m_tree.m_roots.front().m_children, nullptr);
     for (const auto& top : m_nodes) update_loaded_node(*top);
     engine::log::info("roots=" + std::to_string(m_nodes.size()));
 

@@ -51,19 +51,19 @@ public:
     using sprite_ref = std::shared_ptr<const engine::gfx::sprite>;
 
     struct node : node_base {
-        glm::vec2 m_position{0};  // where it is drawn and tapped: wobbles around m_orig_pos
+        glm::vec2 m_position{0}; // where it is drawn and tapped: wobbles around m_orig_pos
         glm::vec2 m_src_pos{0}, m_dst_pos{0};
-        glm::vec2 m_orig_pos{0};  // rest position: data position plus the branch's offset
-        float m_interp = 1;       // progress of the wobble step
+        glm::vec2 m_orig_pos{0}; // rest position: data position plus the branch's offset
+        float m_interp = 1;      // progress of the wobble step
         float m_speed = 0;
-        float m_time = 0;         // clock of the pulse rings
-        std::string m_loc_desc;   // identifier and text key
+        float m_time = 0;       // clock of the pulse rings
+        std::string m_loc_desc; // identifier and text key
         std::vector<std::unique_ptr<node>> m_children;
         node* m_parent = nullptr; // none for a top-level node
         sprite_ref m_sprite;      // the icon (shown for branch roots and bought nodes)
         sprite_ref m_news_sprite; // the planet's news picture when bought
         std::int32_t m_price = 0;
-        float m_kill_speed = 0;   // the tutorial raises it for its first purchase
+        float m_kill_speed = 0; // the tutorial raises it for its first purchase
         std::int32_t m_allowed = 0;
         std::int32_t m_option = 0; // index among its siblings
         const serialize::tree_node* m_tree_node = nullptr;
@@ -215,8 +215,8 @@ public:
 
     // The controller's part in a purchase, set when it creates the screen; each may stay empty.
     std::function<void(const serialize::tree_node&)> m_on_last_node_opened; // plays the closing sound
-    std::function<bool()> m_developer_mode;                                  // a tap buys at once
-    std::function<void()> m_save_progress;                                   // after an achievement
+    std::function<bool()> m_developer_mode;                                 // a tap buys at once
+    std::function<void()> m_save_progress;                                  // after an achievement
 
     // The window's parts.
     engine::ui::text* m_description = nullptr;

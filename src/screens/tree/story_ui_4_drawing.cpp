@@ -41,7 +41,8 @@ bool story_ui_4::root_drawn(const node& root)
 
 glm::vec4 story_ui_4::get_activated_color(const node& n)
 {
-    return n.m_tree_node && n.m_tree_node->m_type == serialize::tree_node_type::disaster ? disaster_color : resistance_color;
+    return n.m_tree_node && n.m_tree_node->m_type == serialize::tree_node_type::disaster ? disaster_color
+                                                                                         : resistance_color;
 }
 
 glm::vec4 story_ui_4::background_uv(glm::vec2 screen)
@@ -98,23 +99,24 @@ void story_ui_4::draw_connections(canvas& c, const node& n, bool disabled) const
         const float r = m_radius;
         const glm::vec2 along = child.m_position - n.m_position;
         const float d = glm::length(along);
-        glm::vec4 color = n.m_state == state::activated &&
-                                  (child.m_state == state::unlocked || child.m_state == state::activated)
-                              ? get_activated_color(n)
-                              : disabled_color;
+        glm::vec4 color =
+            n.m_state == state::activated && (child.m_state == state::unlocked || child.m_state == state::activated)
+                ? get_activated_color(n)
+                : disabled_color;
         if (child.m_state == state::disabled || disabled)
             color = disabled_color;
         else if (child.m_state == state::locked)
             color = locked_color;
         // A child standing on its parent has no direction to draw a bar along.
         if (d > 1e-5f && config && config->square)
-            c.render_quad_oriented((n.m_position + child.m_position) / 2.0f, along / d, {r / 15, d - r / 4}, *config->square,
-                                   color, 0);
+            c.render_quad_oriented((n.m_position + child.m_position) / 2.0f, along / d, {r / 15, d - r / 4},
+                                   *config->square, color, 0);
         draw_connections(c, child, disabled || child.m_state == state::disabled);
     }
 }
 
-void story_ui_4::draw_nodes(canvas& c, const node& n, const engine::gfx::sprite* sprite, bool is_root, bool disabled) const
+void story_ui_4::draw_nodes(canvas& c, const node& n, const engine::gfx::sprite* sprite, bool is_root,
+                            bool disabled) const
 {
     const game_config* config = game_config::instance();
     float r = m_radius;
@@ -140,8 +142,8 @@ void story_ui_4::draw_nodes(canvas& c, const node& n, const engine::gfx::sprite*
         centred(c, *config->circle_texture, n.m_position, r, color);
     }
     if (config && n.m_state == state::unlocked && !dark && n.m_parent && n.m_option >= 0 && n.m_option < 5) {
-        const game_config::sprite_ref badges[] = {config->option_1, config->option_2, config->option_3, config->option_4,
-                                                  config->option_5};
+        const game_config::sprite_ref badges[] = {config->option_1, config->option_2, config->option_3,
+                                                  config->option_4, config->option_5};
         if (const auto& badge = badges[n.m_option]) centred(c, *badge, n.m_position, r / 2, white);
     }
     if (sprite && !dark && (n.m_state == state::activated || is_root))

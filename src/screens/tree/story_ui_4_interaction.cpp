@@ -67,7 +67,10 @@ story_ui_4::node* first_over(story_ui_4::node& n, glm::vec2 position, float radi
 
 } // namespace
 
-application_data* story_ui_4::progress() const { return m_application ? &m_application->m_state : nullptr; }
+application_data* story_ui_4::progress() const
+{
+    return m_application ? &m_application->m_state : nullptr;
+}
 
 bool story_ui_4::tutorial_running() const
 {
@@ -117,8 +120,10 @@ void story_ui_4::tick(float dt)
     const int index = get_slider_position();
     if (!input.touches().empty() && !m_slider_blocked) {
         const engine::input::touch& first = input.touches().front();
-        if (first.phase == engine::input::touch_phase::began) m_start_sliding = is_over_slider_rect(first.position);
-        else if (first.phase == engine::input::touch_phase::ended) m_start_sliding = false;
+        if (first.phase == engine::input::touch_phase::began)
+            m_start_sliding = is_over_slider_rect(first.position);
+        else if (first.phase == engine::input::touch_phase::ended)
+            m_start_sliding = false;
     }
     if (index != -1 && index != m_current_branch) switch_to_branch(index);
     read_keys_and_wheel();
@@ -154,8 +159,8 @@ void story_ui_4::refresh_texts()
     const int points = m_game->num_points();
     const state selected_state = m_selected ? m_selected->m_state : state::locked;
     const bool affordable = m_selected && m_selected->m_tree_node && m_game->can_buy(*m_selected->m_tree_node);
-    const text_source now{m_selected, selected_state, m_current_branch, points, affordable,
-                          static_cast<int>(localization::language())};
+    const text_source now{m_selected, selected_state, m_current_branch,
+                          points,     affordable,     static_cast<int>(localization::language())};
     if (m_texts_valid && now == m_text_source) return;
     m_text_source = now;
     m_texts_valid = true;
@@ -234,7 +239,8 @@ void story_ui_4::read_keys_and_wheel()
         int target = m_current_branch;
         if (input.key_went_down(SDLK_LEFT)) target = std::max(0, m_current_branch - 1);
         if (input.key_went_down(SDLK_RIGHT)) target = std::min(last, m_current_branch + 1);
-        if (target != m_current_branch && (m_acceptable_slider_position == -1 || m_acceptable_slider_position == target))
+        if (target != m_current_branch &&
+            (m_acceptable_slider_position == -1 || m_acceptable_slider_position == target))
             switch_to_branch(target);
     }
     // Up and Down walk the nodes for sale in the branch, as taps on them would.
@@ -263,7 +269,8 @@ void story_ui_4::read_keys_and_wheel()
     }
 }
 
-void story_ui_4::change_branch(const branch_entry& target, float speed, std::function<void()> on_camera_movement_finished)
+void story_ui_4::change_branch(const branch_entry& target, float speed,
+                               std::function<void()> on_camera_movement_finished)
 {
     m_on_camera_movement_finished = std::move(on_camera_movement_finished);
     m_camera_moving_interp = 0;
@@ -346,7 +353,8 @@ bool story_ui_4::is_over_active_ui(glm::vec2 screen_position) const
     // window's; the tutorial's click filter lets taps through to the tree on purpose.
     const engine::scene::object* top = m_hits_scratch.front().object;
     const engine::scene::object* window = top;
-    while (window && window->parent() && !window->parent()->get_component<engine::ui::canvas>()) window = window->parent();
+    while (window && window->parent() && !window->parent()->get_component<engine::ui::canvas>())
+        window = window->parent();
     if (window != m_ui.get() && !(window && window->get_component<click_filter_helper>())) return false;
     return std::any_of(m_hits_scratch.begin(), m_hits_scratch.end(),
                        [&](const engine::ui::raycast_hit& h) { return h.object == m_center_panel; });
@@ -391,8 +399,9 @@ void story_ui_4::on_current_changed()
 {
     m_texts_valid = false;
     if (m_selected) {
-        const bool buyable = m_selected->m_state != state::activated &&
-                             (m_selected->m_parent || m_selected->m_tree_node->m_type != serialize::tree_node_type::escape);
+        const bool buyable =
+            m_selected->m_state != state::activated &&
+            (m_selected->m_parent || m_selected->m_tree_node->m_type != serialize::tree_node_type::escape);
         m_buy_button->owner().set_active(buyable);
     } else {
         m_description_text = localization::text("CHOOSE_STORYLINE");
@@ -406,7 +415,10 @@ void story_ui_4::sync_buy_button(bool value)
     m_buy_text->color.a = value ? 1.0f : 0.1f;
 }
 
-void story_ui_4::take() { on_evolve(); }
+void story_ui_4::take()
+{
+    on_evolve();
+}
 
 void story_ui_4::on_evolve()
 {
@@ -437,7 +449,8 @@ void story_ui_4::on_evolve()
 void story_ui_4::after_purchase(node& bought)
 {
     // Only a disaster adds kill speed; a precondition's strength is a slowdown of the escape.
-    if (bought.m_tree_node->m_type == serialize::tree_node_type::disaster && bought.m_kill_speed > least_announced_kill_speed) {
+    if (bought.m_tree_node->m_type == serialize::tree_node_type::disaster &&
+        bought.m_kill_speed > least_announced_kill_speed) {
         try {
             auto window = std::make_unique<kill_speed_ui>(*m_game, bought.m_kill_speed);
             window->show(false);

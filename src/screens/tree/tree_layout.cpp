@@ -42,7 +42,8 @@ tree_layout lay_out_tree(const serialize::tree_node& first_root)
     std::stable_sort(out.branches.begin(), out.branches.end(),
                      [&](const auto& a, const auto& b) { return type_of(a) < type_of(b); });
     for (std::size_t i = 0; i < out.branches.size(); ++i)
-        out.branches[i].offset = -out.branches[i].bounds.center() + glm::vec2(1.5f * out.widest * static_cast<float>(i), 0);
+        out.branches[i].offset =
+            -out.branches[i].bounds.center() + glm::vec2(1.5f * out.widest * static_cast<float>(i), 0);
     return out;
 }
 

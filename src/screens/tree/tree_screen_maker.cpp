@@ -10,8 +10,9 @@ namespace endfall {
 void register_tree_screen()
 {
     game_screens().tree = [](endfall_application& app, game& running) -> std::unique_ptr<tree_screen> {
-        auto screen = std::make_unique<story_ui_4>(&app, running, [&app] { app.on_go_gathering(); },
-                                                   [&app](bool need_game_pause) { app.on_game_menu(need_game_pause); });
+        auto screen = std::make_unique<story_ui_4>(
+            &app, running, [&app] { app.on_go_gathering(); },
+            [&app](bool need_game_pause) { app.on_game_menu(need_game_pause); });
         screen->m_on_last_node_opened = [&app](const serialize::tree_node& node) { app.on_last_node_opened(node); };
         screen->m_developer_mode = [&app] { return app.debug(); };
         screen->m_save_progress = [&app] { app.save_state(); };

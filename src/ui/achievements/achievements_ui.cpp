@@ -34,7 +34,8 @@ std::string achievement_node_id(std::string_view achievement_id)
     return std::string(achievement_id);
 }
 
-std::shared_ptr<const engine::gfx::sprite> achievements_ui::search(const serialize::tree_node& node, std::string_view node_id)
+std::shared_ptr<const engine::gfx::sprite> achievements_ui::search(const serialize::tree_node& node,
+                                                                   std::string_view node_id)
 {
     if (auto medal = first_sprite("sprites/achievements/" + std::string(node_id))) return medal;
     if (node.m_loc_desc == node_id && !node.m_news_texture_name.empty())
@@ -50,7 +51,8 @@ std::vector<serialize::tree_node> achievements_ui::searched_roots(std::vector<se
     for (serialize::evolving_tree& tree : trees) {
         if (tree.m_roots.empty()) throw ui_error("achievements: a scenario's tree has no root");
         serialize::tree_node root = std::move(tree.m_roots.front());
-        std::erase_if(root.m_children, [](const serialize::tree_node& n) { return n.m_type == serialize::tree_node_type::escape; });
+        std::erase_if(root.m_children,
+                      [](const serialize::tree_node& n) { return n.m_type == serialize::tree_node_type::escape; });
         roots.push_back(std::move(root));
     }
     return roots;

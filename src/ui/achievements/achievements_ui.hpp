@@ -29,7 +29,8 @@ public:
 
     // The medal "sprites/achievements/<node_id>", else the news picture of the node keyed node_id
     // found depth first from `node`, else none.
-    static std::shared_ptr<const engine::gfx::sprite> search(const serialize::tree_node& node, std::string_view node_id);
+    static std::shared_ptr<const engine::gfx::sprite> search(const serialize::tree_node& node,
+                                                             std::string_view node_id);
     // Where pictures are searched: the first root of each tree without its escape children (the
     // countermeasures). Throws ui_error for a tree without a root (broken content).
     static std::vector<serialize::tree_node> searched_roots(std::vector<serialize::evolving_tree> trees);

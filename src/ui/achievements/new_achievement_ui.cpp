@@ -6,7 +6,8 @@
 
 namespace endfall {
 
-new_achievement_ui::new_achievement_ui(endfall_application*, std::shared_ptr<const engine::gfx::sprite> achievement_sprite,
+new_achievement_ui::new_achievement_ui(endfall_application*,
+                                       std::shared_ptr<const engine::gfx::sprite> achievement_sprite,
                                        const std::string& message_localized)
     : base_ui("new_achievement")
 {

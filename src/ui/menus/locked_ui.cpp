@@ -13,6 +13,9 @@ locked_ui::locked_ui(const std::string& message) : base_ui("locked")
     hide();
 }
 
-splash_ui::splash_ui() : base_ui("splash") { hide(); }
+splash_ui::splash_ui() : base_ui("splash")
+{
+    hide();
+}
 
 } // namespace endfall

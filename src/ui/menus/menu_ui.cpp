@@ -23,9 +23,7 @@ menu_ui::menu_ui(endfall_application& app, std::function<void()> on_close, std::
             if (on_exit_game) on_exit_game(true);
         });
     });
-    on_click(*this, "Window/Settings", [this] {
-        m_settings = show_window<settings_ui>(m_app);
-    });
+    on_click(*this, "Window/Settings", [this] { m_settings = show_window<settings_ui>(m_app); });
     hide();
 }
 

@@ -21,9 +21,7 @@ start_ui::start_ui(endfall_application& app, bool can_continue, action on_new, a
         on_click(*this, "Erase", std::move(on_erase));
     else
         find_child("Erase").set_active(false);
-    on_click(*this, "About", [this] {
-        m_about = show_window<about_developers_ui>(m_app);
-    });
+    on_click(*this, "About", [this] { m_about = show_window<about_developers_ui>(m_app); });
     hide();
 }
 

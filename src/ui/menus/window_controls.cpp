@@ -10,12 +10,17 @@
 
 namespace endfall {
 
-void log_window_error(const ui_error& error) { engine::log::error(std::string("window not shown: ") + error.what()); }
+void log_window_error(const ui_error& error)
+{
+    engine::log::error(std::string("window not shown: ") + error.what());
+}
 
 void on_click(const base_ui& window, std::string_view path, std::function<void()> action)
 {
     auto* b = window.find_child(path).get_component<engine::ui::button>();
-    if (!b) throw ui_error("window template \"" + window.m_template_name + "\": \"" + std::string(path) + "\" is no button");
+    if (!b)
+        throw ui_error("window template \"" + window.m_template_name + "\": \"" + std::string(path) +
+                       "\" is no button");
     b->add_listener(std::move(action));
 }
 
@@ -29,7 +34,8 @@ void on_backdrop_release(const base_ui& window, std::function<void()> action)
 engine::ui::text& text_at(const base_ui& window, std::string_view path)
 {
     auto* t = window.find_child(path).get_component<engine::ui::text>();
-    if (!t) throw ui_error("window template \"" + window.m_template_name + "\": \"" + std::string(path) + "\" has no text");
+    if (!t)
+        throw ui_error("window template \"" + window.m_template_name + "\": \"" + std::string(path) + "\" has no text");
     return *t;
 }
 

@@ -23,7 +23,10 @@ namespace endfall {
 using engine::scene::handle;
 using engine::scene::object;
 
-bool humanity_escaped(const game& g) { return g.m_winning_game_duration_sec < g.get_game_data().m_escape_time; }
+bool humanity_escaped(const game& g)
+{
+    return g.m_winning_game_duration_sec < g.get_game_data().m_escape_time;
+}
 
 namespace {
 
@@ -86,8 +89,8 @@ engine::scene::routine completed_helper::show_stars(int num0, int num1, object& 
     co_await show_set(m_stars_days, m_stars_days_copy, num1, canvas);
 }
 
-engine::scene::routine completed_helper::show_set(std::vector<handle<object>>& stars, std::vector<handle<object>>& copies,
-                                                  int n, object& canvas)
+engine::scene::routine completed_helper::show_set(std::vector<handle<object>>& stars,
+                                                  std::vector<handle<object>>& copies, int n, object& canvas)
 {
     n = std::clamp(n, 0, static_cast<int>(stars.size()));
     for (const auto& c : copies)
@@ -124,9 +127,14 @@ void completed_helper::fly_stars(object*, float, std::function<void()> on_done, 
 completed_ui::completed_ui(endfall_application& app, const game& won, std::optional<scenario> opened_scenario,
                            std::function<void()> on_game_result_ok, int num_to_add, int num_to_add_days,
                            std::int64_t report_kill_speed_bound)
-    : base_ui("completed"), m_num_to_add(num_to_add), m_num_to_add_days(num_to_add_days), m_application(app),
-      m_opened_scenario(std::move(opened_scenario)), m_on_game_result_ok(std::move(on_game_result_ok)),
-      m_stars_held(std::max(0, num_to_add) + std::max(0, num_to_add_days)), m_game(won),
+    : base_ui("completed"),
+      m_num_to_add(num_to_add),
+      m_num_to_add_days(num_to_add_days),
+      m_application(app),
+      m_opened_scenario(std::move(opened_scenario)),
+      m_on_game_result_ok(std::move(on_game_result_ok)),
+      m_stars_held(std::max(0, num_to_add) + std::max(0, num_to_add_days)),
+      m_game(won),
       m_report_bound(report_kill_speed_bound)
 {
     set_text(find_child("death_count"), helpers::add_spaces(std::to_string(won.get_full_absolute_kill_speed())) + " " +
@@ -138,8 +146,7 @@ completed_ui::completed_ui(endfall_application& app, const game& won, std::optio
     find_child("fail_title").set_active(failed);
     find_child("success_title").set_active(!failed);
     set_text(find_child("time_count"), duration_text(static_cast<int>(won.get_game_data().m_days)));
-    if (auto* cool = find_child("Cool").get_component<engine::ui::button>())
-        cool->add_listener([this] { on_cool(); });
+    if (auto* cool = find_child("Cool").get_component<engine::ui::button>()) cool->add_listener([this] { on_cool(); });
     if (engine::scene::object* report = m_ui->find("Report"))
         if (auto* button = report->get_component<engine::ui::button>())
             button->add_listener([this] {
@@ -149,7 +156,10 @@ completed_ui::completed_ui(endfall_application& app, const game& won, std::optio
     hide();
 }
 
-completed_ui::~completed_ui() { add_remaining_stars(); }
+completed_ui::~completed_ui()
+{
+    add_remaining_stars();
+}
 
 void completed_ui::show(bool recreate)
 {
@@ -171,16 +181,23 @@ void completed_ui::on_cool()
     }
     if (m_ranks) return; // a second tap in the same frame
     const int stars = std::exchange(m_stars_held, 0);
-    m_ranks = std::make_unique<ranks_ui>(m_application, [this] { after_ranks(); }, stars);
+    m_ranks = std::make_unique<ranks_ui>(
+        m_application, [this] { after_ranks(); }, stars);
     m_ranks->set_sibling_index(m_ranks->sibling_index() - 1);
     m_ranks->show(false);
     object* star = m_ranks->get_star_object();
-    helper->fly_stars(star, 1.0f, [this, helper, star] {
-        helper->fly_stars(star, 1.0f, [this] {
-            destroy();
-            m_ranks->start();
-        }, true);
-    }, false);
+    helper->fly_stars(
+        star, 1.0f,
+        [this, helper, star] {
+            helper->fly_stars(
+                star, 1.0f,
+                [this] {
+                    destroy();
+                    m_ranks->start();
+                },
+                true);
+        },
+        false);
 }
 
 void completed_ui::after_ranks()

@@ -84,7 +84,8 @@ void all_ranks_unlocked::play(float wait_to_close)
 {
     engine::scene::object& o = owner();
     restart_on_top(o);
-    if (auto* handler = o.get_component<pointer_handler_helper>()) handler->m_OnPointerDown = [](engine::ui::pointer_event&) {};
+    if (auto* handler = o.get_component<pointer_handler_helper>())
+        handler->m_OnPointerDown = [](engine::ui::pointer_event&) {};
     o.start_routine(offer_ok(wait_to_close));
 }
 

@@ -215,7 +215,10 @@ ranks_ui::ranks_ui(endfall_application& app, std::function<void()> on_close, int
     hide();
 }
 
-ranks_ui::~ranks_ui() { add_remaining_stars(); }
+ranks_ui::~ranks_ui()
+{
+    add_remaining_stars();
+}
 
 object* ranks_ui::get_star_object() const
 {

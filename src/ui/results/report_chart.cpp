@@ -50,7 +50,8 @@ void report_chart::draw(const engine::ui::draw_context& context)
     for (float x : m_marks) segment(context, place({x, 0}), place({x, 0.06f}), 6.0f, mark);
     for (const series& s : m_series) {
         const auto c = tinted(s.color);
-        for (std::size_t i = 1; i < s.points.size(); ++i) segment(context, place(s.points[i - 1]), place(s.points[i]), m_line_width, c);
+        for (std::size_t i = 1; i < s.points.size(); ++i)
+            segment(context, place(s.points[i - 1]), place(s.points[i]), m_line_width, c);
     }
 }
 

@@ -23,7 +23,10 @@ constexpr glm::vec4 k_kill_speed_color{0.93f, 0.27f, 0.24f, 1.0f};
 constexpr glm::vec4 k_escape_timer_color{0.98f, 0.8f, 0.25f, 1.0f};
 constexpr glm::vec4 k_escape_color{0.2f, 0.78f, 0.76f, 1.0f};
 
-std::string day_text(float days) { return helpers::add_spaces(std::to_string(static_cast<long long>(std::max(0.0f, days)))); }
+std::string day_text(float days)
+{
+    return helpers::add_spaces(std::to_string(static_cast<long long>(std::max(0.0f, days))));
+}
 
 void set_text(base_ui& window, std::string_view path, const std::string& value)
 {
@@ -65,7 +68,8 @@ std::string verdict_text(const play_verdict& v)
     const bool reached = v.bound_day >= 0;
     switch (v.outcome) {
     case play_verdict::kind::clean_win:
-        return reached ? format_many(localization::text("REPORT_CLEAN_WIN"), {day_text(v.end_day), bound, day_text(v.bound_day)})
+        return reached ? format_many(localization::text("REPORT_CLEAN_WIN"),
+                                     {day_text(v.end_day), bound, day_text(v.bound_day)})
                        : format_many(localization::text("REPORT_CLEAN_WIN_SLOW"), {day_text(v.end_day), bound});
     case play_verdict::kind::win_after_escape:
     case play_verdict::kind::escaped:
@@ -83,10 +87,12 @@ report_ui::report_ui(const game& played, bool won, std::int64_t kill_speed_bound
     const game_data& state = played.get_game_data();
     static const play_report no_report;
     const play_report& report = state.m_report ? *state.m_report : no_report;
-    const play_verdict verdict = judge(report, won, played.is_people_managed_to_escape(), state.m_days, kill_speed_bound);
+    const play_verdict verdict =
+        judge(report, won, played.is_people_managed_to_escape(), state.m_days, kill_speed_bound);
     set_text(*this, "Window/Verdict", verdict_text(verdict));
 
-    const float end_day = std::max({1.0f, state.m_days, report.m_samples.empty() ? 0.0f : report.m_samples.back().m_days});
+    const float end_day =
+        std::max({1.0f, state.m_days, report.m_samples.empty() ? 0.0f : report.m_samples.back().m_days});
     std::int64_t top_speed = 0;
     for (const play_sample& s : report.m_samples) top_speed = std::max(top_speed, s.m_kill_speed);
     const double population = static_cast<double>(std::max<std::int64_t>(1, state.m_initial_population));
@@ -100,9 +106,12 @@ report_ui::report_ui(const game& played, bool won, std::int64_t kill_speed_bound
         chart->m_series[3].color = k_escape_color;
         for (const play_sample& s : report.m_samples) {
             const float x = s.m_days / end_day;
-            chart->m_series[0].points.push_back({x, static_cast<float>(static_cast<double>(s.m_population) / population)});
+            chart->m_series[0].points.push_back(
+                {x, static_cast<float>(static_cast<double>(s.m_population) / population)});
             chart->m_series[1].points.push_back(
-                {x, top_speed > 0 ? static_cast<float>(static_cast<double>(s.m_kill_speed) / static_cast<double>(top_speed)) : 0.0f});
+                {x, top_speed > 0
+                        ? static_cast<float>(static_cast<double>(s.m_kill_speed) / static_cast<double>(top_speed))
+                        : 0.0f});
             chart->m_series[2].points.push_back({x, std::clamp(s.m_escape_timer, 0.0f, 1.0f)});
             chart->m_series[3].points.push_back({x, std::clamp(s.m_escape, 0.0f, 1.0f)});
         }
@@ -112,7 +121,8 @@ report_ui::report_ui(const game& played, bool won, std::int64_t kill_speed_bound
     set_text(*this, "Window/DayEnd", format_one(localization::text("REPORT_DAY"), day_text(end_day)));
     set_text(*this, "Window/Legend/Population/Text",
              format_one(localization::text("REPORT_POPULATION"), short_count(state.m_initial_population)));
-    set_text(*this, "Window/Legend/KillSpeed/Text", format_one(localization::text("REPORT_KILL_SPEED"), short_count(top_speed)));
+    set_text(*this, "Window/Legend/KillSpeed/Text",
+             format_one(localization::text("REPORT_KILL_SPEED"), short_count(top_speed)));
     set_text(*this, "Window/Legend/EscapeTimer/Text", localization::localize("REPORT_ESCAPE_TIMER"));
     set_text(*this, "Window/Legend/Escape/Text", localization::localize("REPORT_ESCAPE"));
     set_text(*this, "Window/Legend/Bought/Text",
@@ -124,7 +134,8 @@ report_ui::report_ui(const game& played, bool won, std::int64_t kill_speed_bound
     if (chart) set_color(*this, "Window/Legend/Bought/Swatch", chart->m_mark_color);
 
     auto close = [this] { destroy(); };
-    if (auto* button = find_child("Window/Header/Close").get_component<engine::ui::button>()) button->add_listener(close);
+    if (auto* button = find_child("Window/Header/Close").get_component<engine::ui::button>())
+        button->add_listener(close);
     if (auto* backdrop = m_ui->get_component<pointer_handler_helper>())
         backdrop->m_OnPointerUp = [close](engine::ui::pointer_event&) { close(); };
     show(false);

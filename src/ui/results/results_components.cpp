@@ -23,12 +23,13 @@ void register_results_components(engine::scene::component_registry& reg)
     // report measures against the scenario's lower kill-speed star bound.
     if (!game_screens().completed)
         game_screens().completed = [](endfall_application& app, const std::optional<scenario>& opened,
-                                  std::function<void()> on_ok, int kill_speed_stars, int days_stars) -> std::unique_ptr<base_ui> {
-        if (!app.m_game) return nullptr;
-        const game& won = *app.m_game;
-        const std::int64_t bound = victory_bounds_for(won.get_game_data().m_scenario_name).kill_speed_low;
-        return make_window<completed_ui>(app, won, opened, std::move(on_ok), kill_speed_stars, days_stars, bound);
-    };
+                                      std::function<void()> on_ok, int kill_speed_stars,
+                                      int days_stars) -> std::unique_ptr<base_ui> {
+            if (!app.m_game) return nullptr;
+            const game& won = *app.m_game;
+            const std::int64_t bound = victory_bounds_for(won.get_game_data().m_scenario_name).kill_speed_low;
+            return make_window<completed_ui>(app, won, opened, std::move(on_ok), kill_speed_stars, days_stars, bound);
+        };
     if (reg.find("completed_helper")) return;
     reg.add<completed_helper>("completed_helper")
         .field("m_button", &completed_helper::m_button)
@@ -46,7 +47,9 @@ void register_results_components(engine::scene::component_registry& reg)
         .field("m_button", &rank_helper::m_button);
     reg.add<rank_unlocked>("rank_unlocked");
     reg.add<all_ranks_unlocked>("all_ranks_unlocked").field("ok", &all_ranks_unlocked::ok);
-    reg.add<report_chart>("report_chart").inherit<engine::ui::graphic>().field("m_line_width", &report_chart::m_line_width);
+    reg.add<report_chart>("report_chart")
+        .inherit<engine::ui::graphic>()
+        .field("m_line_width", &report_chart::m_line_width);
     reg.add<scenario_button_helper>("scenario_button_helper")
         .field("m_available", &scenario_button_helper::m_available)
         .field("available_sprite", &scenario_button_helper::available_sprite)

@@ -13,7 +13,8 @@ void scenario_button_helper::process()
     engine::scene::object& o = owner();
     auto* button = o.get_component<engine::ui::button>();
     if (!button) return;
-    if (auto* image = o.get_component<engine::ui::image>()) image->sprite = m_available ? available_sprite : not_available_sprite;
+    if (auto* image = o.get_component<engine::ui::image>())
+        image->sprite = m_available ? available_sprite : not_available_sprite;
     const glm::vec4 state = m_available ? k_white : k_grey;
     button->normal_color = state;
     button->highlighted_color = state;

@@ -20,12 +20,14 @@ void set_text(base_ui& window, std::string_view path, const std::string& value)
 void show_picture(base_ui& window, std::string_view path, const scenario& s)
 {
     if (auto picture = first_sprite(s.icon_sprite.value_or("")))
-        if (auto* image = window.find_child(path).get_component<engine::ui::image>()) image->sprite = std::move(picture);
+        if (auto* image = window.find_child(path).get_component<engine::ui::image>())
+            image->sprite = std::move(picture);
 }
 
 void on_click(base_ui& window, std::string_view path, std::function<void()> action)
 {
-    if (auto* button = window.find_child(path).get_component<engine::ui::button>()) button->add_listener(std::move(action));
+    if (auto* button = window.find_child(path).get_component<engine::ui::button>())
+        button->add_listener(std::move(action));
 }
 
 // "Window"/"Header"/"Close" and a release on the backdrop close the window.
@@ -38,7 +40,8 @@ void close_by_button_and_backdrop(base_ui& window)
 
 } // namespace
 
-selected_scenario_ui::selected_scenario_ui(endfall_application&, std::function<void()> on_play, const scenario& selected, int)
+selected_scenario_ui::selected_scenario_ui(endfall_application&, std::function<void()> on_play,
+                                           const scenario& selected, int)
     : base_ui("selected_scenario"), m_on_play(std::move(on_play))
 {
     m_scaling_rect = find_child("Window");
@@ -78,9 +81,11 @@ records_ui::records_ui(endfall_application& app, int scenario_index) : base_ui("
     const scenarios catalogue = scenarios::load();
     const bool inside = scenario_index >= 0 && static_cast<std::size_t>(scenario_index) < catalogue.m_scenarios.size();
     // Outside the catalogue no scenario's name matches, so every level shows "-".
-    const std::string name = inside ? catalogue.m_scenarios[static_cast<std::size_t>(scenario_index)].name.value_or("") : "";
+    const std::string name =
+        inside ? catalogue.m_scenarios[static_cast<std::size_t>(scenario_index)].name.value_or("") : "";
     const char* paths[] = {"Window/EasyTime", "Window/NormalTime", "Window/HardTime"};
-    for (int level = 0; level < 3; ++level) set_text(*this, paths[level], inside ? record_days_text(app, name, level) : "-");
+    for (int level = 0; level < 3; ++level)
+        set_text(*this, paths[level], inside ? record_days_text(app, name, level) : "-");
     if (inside) {
         const scenario& s = catalogue.m_scenarios[static_cast<std::size_t>(scenario_index)];
         set_text(*this, "Window/ScenarioName", localization::localize(s.localization_id.value_or("")));
@@ -90,7 +95,8 @@ records_ui::records_ui(endfall_application& app, int scenario_index) : base_ui("
     hide();
 }
 
-difficulty_level_ui::difficulty_level_ui(std::function<void(int)> on_answer, int scenario_index) : base_ui("difficulty_level")
+difficulty_level_ui::difficulty_level_ui(std::function<void(int)> on_answer, int scenario_index)
+    : base_ui("difficulty_level")
 {
     m_scaling_rect = find_child("Window");
     const char* levels[] = {"Window/Level1", "Window/Level2", "Window/Level3"};

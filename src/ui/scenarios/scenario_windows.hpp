@@ -13,7 +13,8 @@ class endfall_application;
 class selected_scenario_ui : public base_ui {
 public:
     // `app` and `scenario_index` are accepted for callers' sake.
-    selected_scenario_ui(endfall_application& app, std::function<void()> on_play, const scenario& selected, int scenario_index);
+    selected_scenario_ui(endfall_application& app, std::function<void()> on_play, const scenario& selected,
+                         int scenario_index);
 
 private:
     std::function<void()> m_on_play;

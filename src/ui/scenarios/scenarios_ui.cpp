@@ -62,14 +62,19 @@ scenarios_ui::scenarios_ui(endfall_application& app, std::function<void(int)> on
         if (engine::scene::object* lock_button = lock.find("Button")) {
             lock_button->set_active(!available);
             if (!available)
-                on_click(*this, path + "/LockPanel/Button", [this, s] { open([this, s] { return std::make_unique<locked_scenario_ui>(m_application, s); }); });
+                on_click(*this, path + "/LockPanel/Button", [this, s] {
+                    open([this, s] { return std::make_unique<locked_scenario_ui>(m_application, s); });
+                });
         }
         const int index = static_cast<int>(i);
         on_click(*this, path, [this, s, index, on_new_game_by_index] {
             open([this, s, index, on_new_game_by_index] {
-                return std::make_unique<selected_scenario_ui>(m_application, [on_new_game_by_index, index] {
-                    if (on_new_game_by_index) on_new_game_by_index(index);
-                }, s, index);
+                return std::make_unique<selected_scenario_ui>(
+                    m_application,
+                    [on_new_game_by_index, index] {
+                        if (on_new_game_by_index) on_new_game_by_index(index);
+                    },
+                    s, index);
             });
         });
     }
@@ -77,8 +82,14 @@ scenarios_ui::scenarios_ui(endfall_application& app, std::function<void(int)> on
     if (auto* rect = content.get_component<engine::ui::rect_transform>())
         rect->size_delta.y = entry_spacing * static_cast<float>(catalogue.m_scenarios.size());
     on_click(*this, "Adaptive/Back", [this] { close_by_escape(); });
-    on_click(*this, "Adaptive/Ranks", [this] { open([this] { return std::make_unique<ranks_ui>(m_application, [] {}, 0); }); });
-    on_click(*this, "Adaptive/Achievements", [this] { open([this] { return std::make_unique<achievements_ui>(m_application); }); });
+    on_click(*this, "Adaptive/Ranks", [this] {
+        open([this] {
+            return std::make_unique<ranks_ui>(
+                m_application, [] {}, 0);
+        });
+    });
+    on_click(*this, "Adaptive/Achievements",
+             [this] { open([this] { return std::make_unique<achievements_ui>(m_application); }); });
     hide();
 }
 

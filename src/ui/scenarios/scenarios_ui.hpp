@@ -23,8 +23,8 @@ class scenarios_ui : public base_ui, public escape_closable {
 public:
     // Entries are named after their scenario ("Adaptive/ScrollView/Viewport/Content/nowadays").
     // `on_leaderboard` is accepted for callers' sake.
-    scenarios_ui(endfall_application& app, std::function<void(int)> on_new_game_by_index,
-                 std::function<void()> on_back, std::function<void()> on_leaderboard);
+    scenarios_ui(endfall_application& app, std::function<void(int)> on_new_game_by_index, std::function<void()> on_back,
+                 std::function<void()> on_leaderboard);
     ~scenarios_ui() override;
     void close_by_escape() override;
 

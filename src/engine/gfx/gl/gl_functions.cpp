@@ -7,11 +7,11 @@ namespace engine::gfx::gl {
 
 bool functions::load(const char** missing)
 {
-#define ENDFALL_GL_LOAD(type, name)                                                                \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                   \
-    if (!name) {                                                                                   \
-        if (missing) *missing = #name;                                                             \
-        return false;                                                                              \
+#define ENDFALL_GL_LOAD(type, name)                                                                                    \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                                       \
+    if (!name) {                                                                                                       \
+        if (missing) *missing = #name;                                                                                 \
+        return false;                                                                                                  \
     }
     ENDFALL_GL_FUNCTIONS(ENDFALL_GL_LOAD)
 #undef ENDFALL_GL_LOAD

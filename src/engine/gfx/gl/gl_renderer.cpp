@@ -130,7 +130,10 @@ protected:
             gl.glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
         }
-        if (s.depth_test) gl.glEnable(GL_DEPTH_TEST); else gl.glDisable(GL_DEPTH_TEST);
+        if (s.depth_test)
+            gl.glEnable(GL_DEPTH_TEST);
+        else
+            gl.glDisable(GL_DEPTH_TEST);
         gl.glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
         if (s.cull == cull_mode::none) {
             gl.glDisable(GL_CULL_FACE);
@@ -199,8 +202,8 @@ protected:
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
         gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
         const bool same = to_size == source.size();
-        gl.glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, to_size.x, to_size.y,
-                             GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        gl.glBlitFramebuffer(0, 0, source.width(), source.height(), 0, 0, to_size.x, to_size.y, GL_COLOR_BUFFER_BIT,
+                             same ? GL_NEAREST : GL_LINEAR);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, to);
     }
 
@@ -384,7 +387,8 @@ private:
         // planet's pictures.
         const std::vector<image>& levels = too_large ? std::vector<image>() : t.mip_levels();
         if (o.mipmaps && !levels.empty()) {
-            for (size_t level = 0; level < levels.size(); ++level) upload_level(static_cast<GLint>(level + 1), levels[level]);
+            for (size_t level = 0; level < levels.size(); ++level)
+                upload_level(static_cast<GLint>(level + 1), levels[level]);
         } else if (o.mipmaps) {
             gl.glGenerateMipmap(GL_TEXTURE_2D);
         }
@@ -392,8 +396,10 @@ private:
                            o.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                      : (linear ? GL_LINEAR : GL_NEAREST));
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, o.wrap_u == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, o.wrap_v == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                           o.wrap_u == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                           o.wrap_v == wrap_mode::repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         mark_uploaded(t, id);
         t.uploaded();
         return info;
@@ -412,7 +418,8 @@ private:
         for (int first = 0; first < picture.height; first += band) {
             const int rows = std::min(band, picture.height - first);
             for (int y = 0; y < rows; ++y)
-                std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - first - y) * row, row);
+                std::memcpy(m_staging.data() + y * row, picture.pixels.data() + (picture.height - 1 - first - y) * row,
+                            row);
             gl.glTexSubImage2D(GL_TEXTURE_2D, level, 0, first, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                                m_staging.data());
         }
@@ -449,7 +456,8 @@ private:
         }
         mesh_info& info = m_meshes[id];
         const size_t n = m.vertex_count();
-        const bool has_uv = m.uvs().size() == n, has_color = m.colors().size() == n, has_normal = m.normals().size() == n;
+        const bool has_uv = m.uvs().size() == n, has_color = m.colors().size() == n,
+                   has_normal = m.normals().size() == n;
         const size_t bytes = n * sizeof(glm::vec3) + (has_uv ? n * sizeof(glm::vec2) : 0) +
                              (has_color ? n * sizeof(color32) : 0) + (has_normal ? n * sizeof(glm::vec3) : 0);
         const size_t index_bytes = m.triangles().size() * sizeof(std::uint32_t);
@@ -547,7 +555,8 @@ private:
         gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, info.color, 0);
         gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, info.depth);
         if (gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            log::error("render target " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " is incomplete");
+            log::error("render target " + std::to_string(t.width()) + "x" + std::to_string(t.height()) +
+                       " is incomplete");
         // A texture unit may have held what was bound above.
         invalidate_state();
         mark_uploaded(t, id);
@@ -567,7 +576,7 @@ private:
     api m_api;
     functions gl;
     GLuint m_screen_framebuffer = 0;
-    target_info m_screen_target; // what a render target standing for the screen binds
+    target_info m_screen_target;     // what a render target standing for the screen binds
     GLint m_max_texture_size = 2048; // what every OpenGL ES 3.0 driver takes, until asked
     std::uint32_t m_next_id = 0;
     std::unordered_map<std::uint32_t, program_info> m_programs;
@@ -606,7 +615,10 @@ void hold_gl_library()
     std::atexit(release_gl_library);
 }
 
-void pin_loaded_libraries() { dl_iterate_phdr(pin_library, nullptr); }
+void pin_loaded_libraries()
+{
+    dl_iterate_phdr(pin_library, nullptr);
+}
 
 SDL_GLContext make_context(SDL_Window* window, api which)
 {
