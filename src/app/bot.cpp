@@ -3,6 +3,7 @@
 #include "app/bot.hpp"
 
 #include "app/adjustment.hpp"
+#include "app/victory.hpp"
 #include "core/localization.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/device/random.hpp"
@@ -47,39 +48,6 @@ const char* bot_strategy_name(bot_strategy strategy)
     case bot_strategy::idle: return "idle";
     }
     return "?";
-}
-
-namespace {
-
-struct star_bounds {
-    std::int64_t kill_low, kill_high;
-    float days_low, days_high;
-};
-
-star_bounds bounds_of(const std::string& scenario)
-{
-    if (scenario == "nowadays" || scenario == "mystic") return {100000000, 170000000, 3420, 3960};
-    if (scenario == "past") return {12000000, 17000000, 2700, 3060};
-    if (scenario == "future") return {180000000, 230000000, 3240, 3779};
-    return {180000000, 230000000, 0, 0};
-}
-
-} // namespace
-
-int kill_speed_stars(const std::string& scenario, std::int64_t kill_speed, bool humanity_escaped)
-{
-    if (humanity_escaped) return 1;
-    const star_bounds b = bounds_of(scenario);
-    if (kill_speed >= b.kill_high) return 3;
-    return kill_speed > b.kill_low ? 2 : 1;
-}
-
-int days_stars(const std::string& scenario, float days, bool humanity_escaped)
-{
-    if (humanity_escaped) return 0;
-    const star_bounds b = bounds_of(scenario);
-    if (days <= b.days_low) return 3;
-    return days < b.days_high ? 2 : 1;
 }
 
 namespace {
@@ -176,9 +144,10 @@ public:
         r.days = m_game->get_game_data().m_days;
         r.game_seconds = m_game->time();
         if (r.won) {
-            r.kill_speed_stars =
-                kill_speed_stars(r.scenario, m_game->get_full_absolute_kill_speed(), r.humanity_escaped);
-            r.days_stars = days_stars(r.scenario, r.days, r.humanity_escaped);
+            const victory_stars stars =
+                stars_for_win(r.scenario, m_game->get_full_absolute_kill_speed(), r.days, r.humanity_escaped);
+            r.kill_speed_stars = stars.kill_speed;
+            r.days_stars = stars.days;
         }
         for (const auto& top : m_tree->m_nodes) r.nodes_bought += story_ui_4::num_activated(*top);
         r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -48,11 +48,6 @@ struct bot_game_result {
     std::int64_t frames = 0;
 };
 
-// The stars of a won game: kill speed (people per second) and days against the scenario's bounds;
-// a game won after humanity escaped gets 1 and 0.
-int kill_speed_stars(const std::string& scenario, std::int64_t kill_speed, bool humanity_escaped);
-int days_stars(const std::string& scenario, float days, bool humanity_escaped);
-
 // One game; throws std::runtime_error when the scenario or the level cannot be played.
 bot_game_result play_bot_game(const bot_settings& settings, std::uint64_t seed);
 

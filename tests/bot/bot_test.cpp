@@ -1,5 +1,5 @@
-// The bot plays the real screens: who wins and who loses at level 1, the stars at their bounds, and
-// the strategy names the command line takes.
+// The bot plays the real screens: who wins and who loses at level 1, and the strategy names the
+// command line takes.
 #include "app/bot.hpp"
 #include "app/command_line.hpp"
 #include "app/game_types.hpp"
@@ -71,29 +71,6 @@ TEST_F(bot_games, an_unknown_scenario_is_refused)
     endfall::bot_settings s;
     s.scenario = "atlantis";
     EXPECT_EQ(endfall::run_bot(s, stdout, stderr), 1);
-}
-
-TEST(bot_stars, follow_the_bounds_of_each_scenario)
-{
-    struct row {
-        const char* scenario;
-        long long kill_speed;
-        float days;
-        bool escaped;
-        int kill_stars, days_stars;
-    };
-    const row rows[] = {
-        {"nowadays", 170000000, 3420, false, 3, 3}, // on the high kill bound and the low days bound
-        {"nowadays", 100000000, 3960, false, 1, 1}, // on the low kill bound and the high days bound
-        {"nowadays", 100000001, 3421, false, 2, 2}, {"mystic", 169999999, 3959, false, 2, 2},
-        {"past", 17000000, 2700, false, 3, 3},      {"past", 16000000, 3000, false, 2, 2},
-        {"future", 200000000, 3779, false, 2, 1},   {"future", 230000000, 100, true, 1, 0}, // humanity escaped first
-    };
-    for (const row& r : rows) {
-        SCOPED_TRACE(std::string(r.scenario) + " " + std::to_string(r.kill_speed) + " " + std::to_string(r.days));
-        EXPECT_EQ(endfall::kill_speed_stars(r.scenario, r.kill_speed, r.escaped), r.kill_stars);
-        EXPECT_EQ(endfall::days_stars(r.scenario, r.days, r.escaped), r.days_stars);
-    }
 }
 
 TEST(bot_command_line, takes_the_three_strategies_and_refuses_others)
