@@ -108,6 +108,11 @@ add_test(NAME smoke_replay_round_trip COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/r
   ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/replay_round_trip)
 set_tests_properties(smoke_replay_round_trip PROPERTIES LABELS smoke
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+# The same after a scripted game that buys, leaves through the menu and is continued.
+add_test(NAME smoke_replay_save_and_continue COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay_round_trip.sh ${game}
+  ${CMAKE_CURRENT_BINARY_DIR}/smoke_home/replay_save_and_continue
+  ${CMAKE_CURRENT_SOURCE_DIR}/scripts/buy_leave_continue.script)
+set_tests_properties(smoke_replay_save_and_continue PROPERTIES LABELS smoke ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 # Every scripted flow under tests/scripts, played on the real program (tests/run_script.sh).
 file(GLOB flow_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/*.script)
 foreach(flow_script ${flow_scripts})
