@@ -164,7 +164,7 @@ engine::scene::routine tutorial_helper::activate_impl(endfall_application& app, 
 {
     const std::uint64_t generation = m_generation;
     if (after_the_running_game)
-        while (m_generation == generation && app.m_game) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return m_generation != generation || !app.m_game; }};
     for (;;) {
         round r;
         r.generation = generation;
@@ -175,7 +175,7 @@ engine::scene::routine tutorial_helper::activate_impl(endfall_application& app, 
             return app.m_game && !app.m_game->is_paused() && screens_of_running_game(app).planet &&
                    screens_of_running_game(app).tree;
         };
-        while (m_generation == generation && !ready()) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return m_generation != generation || ready(); }};
         if (m_generation != generation) break;
         r.running = app.m_game.get();
         r.tree = tree_of(app);
@@ -202,6 +202,11 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         if (m_generation != r.generation || !app.m_game || app.m_game.get() != r.running) return true;
         const screens_of_running_game now = screens_of_running_game(app);
         return now.tree != r.tree || now.planet != r.planet;
+    };
+    // Real time: the game is paused or slowed meanwhile. Ends early with the round.
+    const auto wait_real_seconds = [&gone](double seconds) {
+        const double end = engine::host::time() + seconds;
+        return engine::scene::wait_until{[&gone, end] { return gone() || engine::host::time() >= end; }};
     };
     const auto pause = [&] {
         app.pause_game(false);
@@ -232,15 +237,14 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     m_step = 2;
     analytics::log_event("tutorial_started");
     app.show_click_filter(planet.m_center_panel.get(), {});
-    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;)
-        co_await engine::scene::next_frame{};
+    co_await wait_real_seconds(0.5f);
     if (gone()) co_return;
 
     // 3
     m_step = 3;
     pause();
     open_message(tutorial_message_ui::message_ui_id_0, true);
-    while (!gone() && !message_closed()) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || message_closed(); }};
     if (gone()) co_return;
 
     // 4: a marker waits in slow mode for its tap; the tap lets time run until the next one.
@@ -266,7 +270,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     point_hand_at(object_of(planet.m_evolving1_button));
     r.clicked = false;
     app.show_click_filter(object_of(planet.m_evolving1_button), [&r] { r.clicked = true; });
-    while (!gone() && !r.clicked) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || r.clicked; }};
     if (gone()) co_return;
 
     // 6
@@ -277,8 +281,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     tree.block_nodes(true);
     tree.block_slider(true);
     app.show_click_filter(nullptr, {});
-    for (const double end = engine::host::time() + 0.5f; !gone() && engine::host::time() < end;)
-        co_await engine::scene::next_frame{};
+    co_await wait_real_seconds(0.5f);
     if (gone()) co_return;
 
     // 7
@@ -286,7 +289,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     app.hide_click_filter();
     pause();
     open_message(tutorial_message_ui::message_ui_id_1, false);
-    while (!gone() && !message_closed()) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || message_closed(); }};
     if (gone()) co_return;
 
     // 8: the slider; a tree with fewer branches than the slot points at its last one.
@@ -301,7 +304,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         r.slider_moved = false;
         tree.m_on_slider_changed = [&r] { r.slider_moved = true; };
         // The slider already on that slot counts as moved.
-        while (!gone() && !(r.slider_moved || tree.m_current_branch == slot)) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return gone() || r.slider_moved || tree.m_current_branch == slot; }};
         if (gone()) co_return;
     }
 
@@ -313,7 +316,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     tree.block_slider(true);
     app.hide_click_filter();
     hide_hand();
-    while (!gone() && tree.m_camera_moving_interp < 1.5f) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || tree.m_camera_moving_interp >= 1.5f; }};
     if (gone()) co_return;
 
     // 10-15: two guided purchases.
@@ -333,7 +336,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         tree.m_acceptable_node = &target;
         r.selected = false;
         tree.m_on_node_selected = [&r] { r.selected = true; };
-        while (!gone() && !r.selected) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return gone() || r.selected; }};
         if (gone()) co_return;
 
         m_step = 12;
@@ -344,7 +347,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         point_hand_at(object_of(tree.m_buy_button));
         r.evolved = false;
         tree.m_on_node_evolved = [&r] { r.evolved = true; };
-        while (!gone() && !r.evolved) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return gone() || r.evolved; }};
         if (gone()) co_return;
 
         // 13: only when the purchase did bring up the kill-speed window.
@@ -357,14 +360,13 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         if (window_opened) {
             r.closed = false;
             r.closed_listener = kill_speed_ui::m_on_closed_event.add([&r] { r.closed = true; });
-            while (!gone() && kill_speed_ui::m_window_scale < 0.999f) co_await engine::scene::next_frame{};
+            co_await engine::scene::wait_until{[&] { return gone() || kill_speed_ui::m_window_scale >= 0.999f; }};
             if (gone()) co_return;
-            for (const double end = engine::host::time() + 0.25f; !gone() && engine::host::time() < end;)
-                co_await engine::scene::next_frame{};
+            co_await wait_real_seconds(0.25f);
             if (gone()) co_return;
             engine::scene::object* close_button = kill_speed_ui::m_current_close_button.get();
             if (close_button) point_hand_at(close_button);
-            while (!gone() && !r.closed) co_await engine::scene::next_frame{};
+            co_await engine::scene::wait_until{[&] { return gone() || r.closed; }};
             if (gone()) co_return;
             if (close_button) hide_hand();
             kill_speed_ui::m_on_closed_event.remove(r.closed_listener);
@@ -374,7 +376,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         // 14
         m_step = 14;
         tree.block_nodes(false);
-        while (!gone() && tree.m_camera_moving_interp < 1.5f) co_await engine::scene::next_frame{};
+        co_await engine::scene::wait_until{[&] { return gone() || tree.m_camera_moving_interp >= 1.5f; }};
         if (gone()) co_return;
 
         // 15
@@ -392,7 +394,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     point_hand_at(object_of(tree.m_gathering_button));
     r.clicked = false;
     app.show_click_filter(object_of(tree.m_gathering_button), [&r] { r.clicked = true; });
-    while (!gone() && !r.clicked) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || r.clicked; }};
     if (gone()) co_return;
 
     // 18
@@ -402,8 +404,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     app.hide_click_filter();
     hide_hand();
     app.show_click_filter(nullptr, {});
-    for (const double end = engine::host::time() + 1.5f; !gone() && engine::host::time() < end;)
-        co_await engine::scene::next_frame{};
+    co_await wait_real_seconds(1.5f);
     if (gone()) co_return;
 
     // 19
@@ -411,7 +412,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     app.hide_click_filter();
     pause();
     open_message(tutorial_message_ui::message_ui_id_2, false);
-    while (!gone() && !message_closed()) co_await engine::scene::next_frame{};
+    co_await engine::scene::wait_until{[&] { return gone() || message_closed(); }};
     if (gone()) co_return;
 
     // 20

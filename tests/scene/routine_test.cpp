@@ -46,6 +46,24 @@ routine outer(std::vector<std::string>& log)
     log.push_back("outer end");
 }
 
+// Waits on a condition written inside the co_await, as game scripts write them. It refers to
+// three variables, which puts it on the heap (beyond std::function's inline buffer): a condition
+// destroyed twice is then a double free that the address sanitizer reports. Each pass closes the
+// gate behind it; at most three passes.
+routine pass_the_gate(bool& gate, int& passes, int& released)
+{
+    guard g{&released};
+    int asked = 0;
+    for (;;) {
+        co_await wait_until{[&gate, &passes, &asked] {
+            ++asked;
+            return gate && passes < 3;
+        }};
+        gate = false;
+        ++passes;
+    }
+}
+
 routine throws_later()
 {
     co_await next_frame{};
@@ -86,6 +104,57 @@ TEST_F(routines, next_frame_and_wait_until_resume_after_the_update)
     w.tick(0.1f);
     EXPECT_EQ(log.back(), "gate");
     EXPECT_EQ(w.routine_count(), 0u);
+}
+
+TEST_F(routines, wait_until_in_a_loop_waits_anew_each_pass)
+{
+    bool gate = false;
+    int passes = 0, released = 0;
+    owner.start_routine(pass_the_gate(gate, passes, released));
+    w.tick(0.1f);
+    EXPECT_EQ(passes, 0);
+    for (int pass = 1; pass <= 3; ++pass) {
+        gate = true;
+        w.tick(0.1f);
+        EXPECT_EQ(passes, pass);
+        EXPECT_FALSE(gate);
+        w.tick(0.1f);
+        EXPECT_EQ(passes, pass); // the next pass waits for the gate again
+    }
+    gate = true;
+    w.tick(0.1f);
+    EXPECT_EQ(passes, 3); // the condition reads the loop's own count
+    EXPECT_TRUE(gate);
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(w.routine_count(), 1u);
+}
+
+// Every way a routine can end while it waits on its condition frees that condition once.
+TEST_F(routines, routine_ended_while_it_waits_on_a_condition_releases_it_once)
+{
+    enum class end { object_destroyed, routine_stopped, world_destroyed };
+    for (const end how : {end::object_destroyed, end::routine_stopped, end::world_destroyed}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        bool gate = false;
+        int passes = 0, released = 0;
+        {
+            world local;
+            object& waiting = local.create("waiting");
+            const routine_id id = waiting.start_routine(pass_the_gate(gate, passes, released));
+            local.tick(0.1f);
+            if (how == end::object_destroyed) waiting.destroy();
+            if (how == end::routine_stopped) waiting.stop_routine(id);
+            gate = true; // too late: the routine must not pass it
+            if (how != end::world_destroyed) {
+                local.tick(0.1f);
+                local.end_frame();
+                EXPECT_EQ(released, 1);
+                EXPECT_EQ(local.routine_count(), 0u);
+            }
+        }
+        EXPECT_EQ(passes, 0);
+        EXPECT_EQ(released, 1);
+    }
 }
 
 TEST_F(routines, awaiting_a_routine_runs_it_to_its_end_first)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine::scene {
@@ -31,7 +32,22 @@ struct wait_seconds {
 struct wait_unscaled_seconds {
     float seconds;
 };
+// Not an aggregate on purpose: g++ 12 destroys a member of an aggregate temporary made inside a
+// co_await expression twice (once as the member, once as the temporary it was copied from), which
+// freed every condition too big for std::function's inline buffer twice. The constructor takes
+// the condition over once. The same compiler also destroys twice what a lambda written inside the
+// co_await captures by value, so such a lambda is refused here: name it before the co_await.
 struct wait_until {
+    template <class condition_type>
+    requires(!std::is_same_v<std::remove_cvref_t<condition_type>, wait_until>) wait_until(condition_type&& c)
+        : condition(std::forward<condition_type>(c))
+    {
+        using made = std::remove_cvref_t<condition_type>;
+        static_assert(std::is_lvalue_reference_v<condition_type> || std::is_trivially_destructible_v<made> ||
+                          std::is_same_v<made, std::function<bool()>>,
+                      "a condition that owns its captures is destroyed twice by g++ 12 when it is made "
+                      "inside co_await: name it first (auto ready = [...] {...}; co_await wait_until{ready};)");
+    }
     std::function<bool()> condition;
 };
 struct next_frame {};
