@@ -40,10 +40,10 @@ TEST_F(kill_speed_window, shows_the_people_per_second_grouped)
         const char* text;
     };
     const row rows[] = {
-        {2.5f, "+ 2 500 000 People per second"},
-        {0.5f, "+ 500 000 People per second"},
-        {0.001f, "+ 1 000 People per second"},
-        {1e-7f, "+ 0 People per second"}, // opened for any kill speed above 1e-4; truncated here
+        {2.5f, "+ 2 500 000 people per second"},
+        {0.5f, "+ 500 000 people per second"},
+        {0.001f, "+ 1 000 people per second"},
+        {1e-7f, "+ 0 people per second"}, // opened for any kill speed above 1e-4; truncated here
     };
     for (const row& r : rows) {
         auto w = std::make_unique<kill_speed_ui>(*m_game, r.kill_speed);

@@ -353,7 +353,7 @@ TEST_F(tree_screen, the_kill_speed_window_follows_a_disaster_purchase)
     auto* value = s.m_windows.front()->find_child("Window/Value").get_component<engine::ui::text>();
     const std::string expected =
         "+ " + endfall::helpers::add_spaces(std::to_string(m_game->calc_absolute_kill_speed(head.m_kill_speed, 1))) +
-        " People per second";
+        " people per second";
     EXPECT_EQ(value->value, expected);
 }
 
