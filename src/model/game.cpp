@@ -52,7 +52,6 @@ std::optional<game_data> game::new_game_data(const scenario& s, int difficulty_l
     data.m_escape_duration = s.difficulty[static_cast<std::size_t>(difficulty_level_index)].humanity.escape_duration;
     data.m_difficulty_level = difficulty_level_index;
     data.m_escape_start_percentage = engine::device::shared_random().range(25, 75);
-    engine::log::info("data.m_escape_start_percentage:" + std::to_string(data.m_escape_start_percentage));
 
     data.m_day = static_cast<float>(s.day);
     data.m_month = s.month;
