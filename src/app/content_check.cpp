@@ -718,6 +718,11 @@ void check_templates(content_report& report, const table& t, const generated& ma
 
 } // namespace
 
+std::span<const char* const> code_text_keys()
+{
+    return code_keys;
+}
+
 content_report check_content()
 {
     content_report report;

@@ -6,6 +6,7 @@
 // with a warning that says so. DOES NOT change any file.
 #pragma once
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct content_report {
     // Whether some problem of this file and key says `words` (for tests).
     bool has(std::string_view file, std::string_view key, std::string_view words) const;
 };
+
+// Keys the game's code looks up by name, which the check requires in the table.
+std::span<const char* const> code_text_keys();
 
 // Checks the resources under engine::res::root(). Never throws for broken content.
 content_report check_content();

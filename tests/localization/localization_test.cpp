@@ -1,5 +1,6 @@
 // The localisation table: lookups, language switches, row order, broken tables, case conversion,
 // and the shipped table holding every key the game looks up.
+#include "app/content_check.hpp"
 #include "audio/generated_clips.hpp"
 #include "core/localization.hpp"
 #include "engine/device/files.hpp"
@@ -170,30 +171,8 @@ TEST(case_conversion, latin_cyrillic_and_others)
 
 TEST(shipped_table, every_key_the_game_looks_up)
 {
-    std::vector<std::string> required = {
-        "BEST_RESULT_IS",
-        "COMPLETED_ON",
-        "YEARS",
-        "MONTHS",
-        "HUMANITY_SAVED",
-        "KILL_SPEED_UNITS",
-        "ACHIEVEMENTS",
-        "ACHIEVEMENTS_WINDOW_MESSAGE",
-        "DIFFICULTY_EASY",
-        "DIFFICULTY_MEDIUM",
-        "DIFFICULTY_HARD",
-        "ENABLED",
-        "DISABLED",
-        "CHOOSE_STORYLINE",
-        "OPTION",
-        "STORY_ORIGIN",
-        "RESISTANCE",
-        "DAMAGED_PROGRESS_MOVED",
-        "DAMAGED_SAVE_MOVED",
-        "TUTORIAL_MESSAGE_0",
-        "TUTORIAL_MESSAGE_1",
-        "TUTORIAL_MESSAGE_2",
-    };
+    // The content check's list, and the keys composed from the catalogue and the ranks.
+    std::vector<std::string> required(endfall::code_text_keys().begin(), endfall::code_text_keys().end());
     for (const char* id : {"NOWADAYS", "MYSTIC", "FUTURE", "PAST"}) {
         required.push_back(id);
         required.push_back(std::string("SCENARIO_DESC_") + id);

@@ -7,19 +7,6 @@
 namespace planet_textures {
 
 namespace {
-float saturate(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float smooth(float a, float b, float v)
-{
-    const float t = saturate((v - a) / (b - a));
-    return t * t * (3 - 2 * t);
-}
-glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t)
-{
-    return a + (b - a) * saturate(t);
-}
 float height_above(const climate& c)
 {
     return saturate(c.elevation * 2.2f);

@@ -3,7 +3,25 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <algorithm>
+
 namespace planet_textures {
+
+// Shaping helpers of the land rules and the maps: a clamp to 0..1, a smooth step from a to b, and
+// a blend clamped to its ends.
+inline float saturate(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float smooth(float a, float b, float v)
+{
+    const float t = saturate((v - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+inline glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t)
+{
+    return a + (b - a) * saturate(t);
+}
 
 struct climate {
     float elevation = 0; // above the sea, 0 at the coast, about 1 on the highest peaks

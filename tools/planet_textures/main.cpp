@@ -30,20 +30,6 @@ namespace {
 using namespace planet_textures;
 using engine::gfx::image;
 
-float saturate(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-float smooth(float a, float b, float v)
-{
-    const float t = saturate((v - a) / (b - a));
-    return t * t * (3 - 2 * t);
-}
-glm::vec3 mix(const glm::vec3& a, const glm::vec3& b, float t)
-{
-    return a + (b - a) * saturate(t);
-}
-
 // The direction through a pixel of an equirectangular map, as the sphere mesh lays it out: u once
 // around from -z towards +x, the top row the north pole.
 glm::vec3 direction(int x, int y, int width, int height)
