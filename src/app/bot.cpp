@@ -85,7 +85,6 @@ public:
         if (engine::scene::object* tutorial = m_world->find("Tutorial")) m_world->destroy(*tutorial);
         build_planet_scene(*m_world);
         m_ui_pass = std::make_unique<engine::ui::ui_system>(*m_world);
-        m_ui_pass->build(glm::vec2(screen_size));
 
         const scenarios catalogue = scenarios::load();
         const std::optional<scenario> s = catalogue.get_scenario(settings.scenario);
@@ -103,7 +102,6 @@ public:
         m_tree = std::make_unique<story_ui_4>(
             nullptr, *m_game, [this] { m_go_to_planet = true; }, [](bool) {});
         m_planet->show(false);
-        m_ui_pass->build(glm::vec2(screen_size));
     }
 
     ~bot_game()
@@ -122,7 +120,6 @@ public:
 
     bot_game_result play()
     {
-        const auto started = std::chrono::steady_clock::now();
         bot_game_result r;
         r.scenario = m_settings.scenario;
         r.level = m_settings.level;
@@ -150,7 +147,6 @@ public:
             r.days_stars = stars.days;
         }
         for (const auto& top : m_tree->m_nodes) r.nodes_bought += story_ui_4::num_activated(*top);
-        r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return r;
     }
 
@@ -181,7 +177,6 @@ private:
             m_go_to_planet = false;
             m_on_planet = true;
         }
-        m_ui_pass->build(glm::vec2(screen_size));
         return state;
     }
 
@@ -360,9 +355,11 @@ void print_game(std::FILE* out, const bot_settings& s, const bot_game_result& r)
 
 bot_game_result play_bot_game(const bot_settings& settings, std::uint64_t seed)
 {
-    bot_game g(settings, seed);
-    bot_game_result r = g.play();
+    // The wall time counts the game's setup (scene, screens) too: it is part of every game played.
+    const auto started = std::chrono::steady_clock::now();
+    bot_game_result r = bot_game(settings, seed).play();
     r.seed = seed;
+    r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return r;
 }
 

@@ -66,6 +66,29 @@ TEST_F(bot_games, skilled_wins_cleanly_casual_later_idle_never)
     EXPECT_GE(idle[0].days, 9000.0f) << "the idle game stood still instead of running its time out";
 }
 
+// Games of one run share the process (caches, the window list, sounds): game k must still play
+// as seed N + k does on its own, or a table row would depend on the rows before it.
+TEST_F(bot_games, a_game_plays_the_same_after_others_as_alone)
+{
+    endfall::bot_settings s;
+    s.strategy = bot_strategy::casual;
+    s.games = 2;
+    std::vector<endfall::bot_game_result> in_a_row;
+    ASSERT_EQ(endfall::run_bot(s, stdout, stderr, &in_a_row), 0);
+    s.seed = 2;
+    s.games = 1;
+    std::vector<endfall::bot_game_result> alone;
+    ASSERT_EQ(endfall::run_bot(s, stdout, stderr, &alone), 0);
+    ASSERT_EQ(in_a_row.size(), 2u);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(in_a_row[1].seed, 2u);
+    EXPECT_EQ(in_a_row[1].frames, alone[0].frames);
+    EXPECT_EQ(in_a_row[1].days, alone[0].days);
+    EXPECT_EQ(in_a_row[1].points_gathered, alone[0].points_gathered);
+    EXPECT_EQ(in_a_row[1].nodes_bought, alone[0].nodes_bought);
+    EXPECT_NE(in_a_row[0].frames, in_a_row[1].frames) << "two seeds that play alike show nothing";
+}
+
 TEST_F(bot_games, an_unknown_scenario_is_refused)
 {
     endfall::bot_settings s;

@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace ui_test {
 namespace {
@@ -109,6 +110,35 @@ TEST_F(events_test, the_mouse_hovers_and_events_reach_the_nearest_handler_upward
     EXPECT_EQ(rp.log, "enter down up click ");
     events.pointer_move(ui::mouse_pointer, {10, 10});
     EXPECT_EQ(rp.log, "enter down up click exit ");
+}
+
+// A touch screen has no mouse: its frames hit-test no mouse pointer at (0, 0) and hover nothing
+// there, even after taps; a mouse hovers from its first move on, and also where it stays.
+TEST_F(events_test, the_mouse_pointer_hovers_only_once_a_mouse_was_seen)
+{
+    auto& hovered = box("Back", nullptr, {0, 0}, {1080, 1920}).add_component<recorder>();
+    engine::input::input_state in;
+    in.set_screen({1080, 1920}, {1080, 1920});
+    ui::ui_system pass(w);
+    auto frame = [&] {
+        in.begin_frame();
+        pass.process_input(in);
+    };
+    frame();
+    in.touch_down(1, {540, 960});
+    frame();
+    in.touch_up(1, {540, 960});
+    frame();
+    frame();
+    EXPECT_EQ(hovered.log, "enter down up click exit ") << "only the touch entered";
+    EXPECT_FALSE(pass.events().hovered(ui::mouse_pointer));
+
+    hovered.log.clear();
+    in.mouse_move({10, 10});
+    frame();
+    frame();
+    EXPECT_EQ(hovered.log, "enter ");
+    EXPECT_TRUE(pass.events().hovered(ui::mouse_pointer));
 }
 
 TEST_F(events_test, buttons_tint_and_click_only_while_interactable)

@@ -114,7 +114,7 @@ void input_state::touch_down(std::int64_t source, glm::vec2 position, bool from_
 {
     const feeding outer(*this);
     observe(input_event::kind::touch_down, source, position, 0, from_mouse);
-    if (source == mouse_source) m_mouse_button = true;
+    if (source == mouse_source) m_mouse_button = m_mouse_seen = true;
     m_events.push_back({kind::down, source, position, from_mouse});
 }
 void input_state::touch_move(std::int64_t source, glm::vec2 position)
@@ -135,6 +135,7 @@ void input_state::mouse_move(glm::vec2 position)
     const feeding outer(*this);
     observe(input_event::kind::mouse_move, 0, position, 0, false);
     m_mouse = position;
+    m_mouse_seen = true;
     if (m_mouse_button) touch_move(mouse_source, position);
 }
 void input_state::scroll(glm::vec2 steps)

@@ -60,6 +60,8 @@ public:
     const touch* find_touch(int id) const;
 
     glm::vec2 mouse_position() const { return m_mouse; }
+    // Whether a mouse has told where it is (a move or a press): a touch screen has no mouse.
+    bool mouse_seen() const { return m_mouse_seen; }
     glm::vec2 scroll_delta() const { return m_scroll; } // wheel steps this frame, y up is away
 
     // Keys by SDL keycode (SDLK_ESCAPE, SDLK_AC_BACK, ...).
@@ -133,6 +135,7 @@ private:
     glm::ivec2 m_drawable{1080, 1920};
     glm::ivec2 m_window{1080, 1920};
     bool m_mouse_button = false;
+    bool m_mouse_seen = false;
     struct key_event {
         std::int32_t keycode;
         bool down;

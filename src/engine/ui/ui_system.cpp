@@ -33,7 +33,8 @@ void ui_system::process_input(const input::input_state& in)
         case input::touch_phase::canceled: m_events.pointer_cancel(id); break;
         }
     }
-    if (!mouse_touch) m_events.pointer_move(mouse_pointer, in.mouse_position());
+    // Without a mouse there is nothing to hover, and no hit test to make every frame.
+    if (!mouse_touch && in.mouse_seen()) m_events.pointer_move(mouse_pointer, in.mouse_position());
     if (in.scroll_delta() != glm::vec2(0.0f)) m_events.scroll(in.mouse_position(), in.scroll_delta());
 }
 

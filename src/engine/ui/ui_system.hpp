@@ -20,8 +20,8 @@ public:
     explicit ui_system(scene::world& w);
 
     // Touches begin, move and end as pointers; a touch made by the mouse is the mouse pointer,
-    // which also hovers while no button is held; the wheel scrolls what is under the mouse; losing
-    // the window's focus ends every pointer without clicks.
+    // which also hovers while no button is held (once a mouse has been seen); the wheel scrolls
+    // what is under the mouse; losing the window's focus ends every pointer without clicks.
     void process_input(const input::input_state& in);
     // Lays out and draws every canvas of the world; the screen size is the renderer's.
     void draw(gfx::renderer& r);

@@ -70,7 +70,11 @@ void gathering_ui::add_point(const point& p)
 
 bool gathering_ui::scaled_resolution(glm::vec2& resolution) const
 {
-    const engine::gfx::camera& camera = helpers::main_camera();
+    return scaled_resolution(helpers::main_camera(), resolution);
+}
+
+bool gathering_ui::scaled_resolution(const engine::gfx::camera& camera, glm::vec2& resolution)
+{
     const glm::ivec2 screen = camera.screen_size();
     resolution = glm::vec2(camera.m_rect.width * static_cast<float>(screen.x),
                            camera.m_rect.height * static_cast<float>(screen.y));
@@ -79,8 +83,12 @@ bool gathering_ui::scaled_resolution(glm::vec2& resolution) const
 
 void gathering_ui::project(glm::vec3 local, glm::vec2& viewport, bool& facing) const
 {
-    const engine::gfx::camera& camera = helpers::main_camera();
-    const glm::mat4 planet = get_planet_transform();
+    project(helpers::main_camera(), get_planet_transform(), local, viewport, facing);
+}
+
+void gathering_ui::project(const engine::gfx::camera& camera, const glm::mat4& planet, glm::vec3 local,
+                           glm::vec2& viewport, bool& facing) const
+{
     const glm::vec3 world = glm::vec3(planet * glm::vec4(local, 1));
     const glm::vec3 v = camera.world_to_viewport_point(world);
     viewport = glm::vec2(v.x, v.y);
@@ -99,7 +107,7 @@ bool gathering_ui::spawn_position_allowed(const glm::vec3& local_position) const
     const float distance = glm::length(to_camera);
     if (distance <= 0 || glm::dot(normal, to_camera / distance) < spawn_facing) return false;
     glm::vec2 resolution;
-    if (!scaled_resolution(resolution)) return false;
+    if (!scaled_resolution(camera, resolution)) return false;
     // The whole drawn marker lies in the safe area and off the panels.
     const glm::vec3 centre = camera.world_to_screen_point(world);
     const float half = 0.02f * resolution.y;
@@ -145,20 +153,21 @@ void gathering_ui::tick_spawn()
 
 void gathering_ui::project_points()
 {
+    const engine::gfx::camera& camera = helpers::main_camera();
     glm::vec2 resolution;
     // A view with no size has nowhere to put a point: the frame keeps the last positions.
-    if (!scaled_resolution(resolution)) return;
+    if (!scaled_resolution(camera, resolution)) return;
     const glm::mat4 planet = get_planet_transform();
     const glm::vec2 aspect(resolution.y / resolution.x, 1.0f);
     for (point& p : m_points) {
         p.m_world_position = glm::vec3(planet * glm::vec4(p.m_local_position, 1));
-        project(p.m_local_position, p.m_viewport_position, p.m_facing);
+        project(camera, planet, p.m_local_position, p.m_viewport_position, p.m_facing);
         p.m_viewport_size = (p.m_radius * 0.2f) * aspect;
     }
     if (auto* images = m_game->news_images())
         for (game::news_image& image : *images) {
             bool facing = true;
-            project(image.m_local_position, image.m_viewport_position, facing);
+            project(camera, planet, image.m_local_position, image.m_viewport_position, facing);
             image.m_viewport_size = 0.04f * aspect;
         }
 }

@@ -203,8 +203,12 @@ private:
 
     // Where a marker of the given radius sits on screen this frame; false when the view has no size.
     bool scaled_resolution(glm::vec2& resolution) const;
+    static bool scaled_resolution(const engine::gfx::camera& camera, glm::vec2& resolution);
     bool spawn_position_allowed(const glm::vec3& local_position) const;
     void project(glm::vec3 local, glm::vec2& viewport, bool& facing) const;
+    // The same through a camera already found (finding the main camera walks the world).
+    void project(const engine::gfx::camera& camera, const glm::mat4& planet, glm::vec3 local, glm::vec2& viewport,
+                 bool& facing) const;
 
     engine::scene::handle<engine::scene::object> m_planet, m_sun, m_stars, m_atmosphere;
     engine::scene::handle<engine::gfx::mesh_renderer> m_planet_renderer, m_stars_renderer, m_atmosphere_renderer;
