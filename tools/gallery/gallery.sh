@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# The gallery: every window of the game alone, the planet screen, and a new game played through
-# its windows (tools/gallery/new_game.script), in English and Russian, on a phone (540 x 960) and a
-# tall phone with a notch (1080 x 2280), laid out on one contact sheet per language:
-# build/gallery/gallery_en.png and build/gallery/gallery_ru.png; the pictures stay in
-# build/gallery/<lang>/<size>/. Needs the release build and the generated content.
+# The gallery: the game's screens in real states and every window template alone, in English and
+# Russian, on a phone (540 x 960) and a tall phone with a notch (1080 x 2280), laid out on one
+# contact sheet per language: build/gallery/gallery_en.png and build/gallery/gallery_ru.png; the
+# pictures stay in build/gallery/<lang>/<size>/ (the played states in its folder 1_game/).
+#
+# The played states, each a script of tools/gallery played on the real game:
+# - a new player's first game through its windows (new_game.script);
+# - a game in progress in each scenario: begun headless by start_a_game.script under the quick
+#   tuning of tests/data/tree_script (points gather themselves), then continued from its save on
+#   the game's own resources by in_progress.script (planet, tree, kill speed, new achievement);
+# - a won and a lost game: the save of nowadays moved to its last seconds (fewer people left; for
+#   the lost one also the escape almost done), continued by won.script and lost.script.
+# Needs the release build and the generated content.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 game=build/release/endfall
@@ -14,29 +22,69 @@ if [[ ! -x $game || ! -x $sheet || ! -f resources/fonts/PTSans/PTC75F.ttf ]]; th
 fi
 jobs=$(( $(nproc) > 4 ? 4 : $(nproc) ))
 mapfile -t templates < <(find resources/ui -maxdepth 1 -name '*.xml' -printf '%f\n' | sed 's/\.xml$//' | sort)
+scenarios=(nowadays mystic future past)
+rm -rf build/gallery
+saves=build/gallery/.saves
+mkdir -p "$saves"
+
+# The beginnings of the games, one save each.
+for scenario in "${scenarios[@]}"; do
+  mkdir -p "$saves/$scenario"
+  cp tools/gallery/progress.xml "$saves/$scenario/application_data.xml"
+  sed "s|SCENARIO|$scenario|g" tools/gallery/start_a_game.script > "$saves/$scenario.script"
+  if ! "$game" --headless --fixed-dt 0.0166 --seed 1 --data-dir "$saves/$scenario" --resources tests/data/tree_script \
+    --script "$saves/$scenario.script" > "$saves/$scenario.log" 2>&1; then
+    echo "gallery: the game of $scenario could not begin; $saves/$scenario.log:" >&2
+    tail -5 "$saves/$scenario.log" >&2
+    exit 1
+  fi
+done
+# near_end NAME FIELD VALUE...: a copy of the nowadays save as NAME with each FIELD set to VALUE.
+near_end() {
+  local name=$1 save=$saves/$1/game_data.xml
+  shift
+  cp -r "$saves/nowadays" "$saves/$name"
+  while (($#)); do
+    grep -q "<$1>[^<]*</$1>" "$save" || { echo "gallery: the saved game has no $1" >&2; exit 1; }
+    sed -i "s|<$1>[^<]*</$1>|<$1>$2</$1>|" "$save"
+    shift 2
+  done
+}
+near_end won m_population 400000000
+near_end lost m_population 400000000 m_escape_time 118 m_escape 0.98
+
 shots=()
 for lang in en ru; do
   out=build/gallery/$lang
-  rm -rf "$out"
   mkdir -p "$out/fonts/PTSans"
   cp resources/fonts/PTSans/PTC75F.ttf "$out/fonts/PTSans/" # the sheet's labels
   for size in 540x960 1080x2280; do
-    mkdir -p "$out/$size"
+    pictures=$out/$size/1_game
+    data=$out/$size/.data
+    mkdir -p "$pictures" "$data"
     # The tall phone keeps its top 80 pixels for the notch.
     safe=""
     [[ $size == 1080x2280 ]] && safe="--safe-area 0,0,1080,2200"
+    common="--fixed-dt 0.0166 --seed 1 --size $size --lang $lang $safe"
     shots+=("--screenshot $out/$size/planet.png --frames 30 --size $size --lang $lang $safe")
-    # A real game on a data directory of its own, its windows written as the script reaches them.
-    mkdir -p "$out/$size/.data"
-    sed "s|OUT|$out/$size|" tools/gallery/new_game.script > "$out/$size/.data/new_game.script"
-    shots+=("--fixed-dt 0.0166 --seed 1 --data-dir $out/$size/.data --script $out/$size/.data/new_game.script --size $size --lang $lang $safe")
+    # play STATE SCRIPT [SAVE]: the script on a data directory of its own (a copy of SAVE's).
+    play() {
+      mkdir -p "$data/$1"
+      [[ -z ${3:-} ]] || cp -r "$saves/$3/." "$data/$1/"
+      sed "s|OUT|$pictures|g; s|SCENARIO|$1|g" "tools/gallery/$2" > "$data/$1.script"
+      shots+=("$common --data-dir $data/$1 --script $data/$1.script")
+    }
+    play new new_game.script
+    for scenario in "${scenarios[@]}"; do play "$scenario" in_progress.script "$scenario"; done
+    play won won.script won
+    play lost lost.script lost
     for t in "${templates[@]}"; do
       shots+=("--template $t --screenshot $out/$size/$t.png --size $size --lang $lang $safe")
     done
   done
 done
 failed=0
-printf '%s\n' "${shots[@]}" | xargs -P "$jobs" -I{} sh -c "$game {} > /dev/null 2>&1 || echo 'gallery: failed: {}' >&2" || failed=1
+printf '%s\n' "${shots[@]}" | xargs -P "$jobs" -I{} sh -c "$game {} > /dev/null 2>&1 || { echo 'gallery: failed: {}' >&2; exit 1; }" || failed=1
 for lang in en ru; do
   "$sheet" "build/gallery/$lang" "build/gallery/gallery_$lang.png" --cell 256 >/dev/null
   echo "gallery: build/gallery/gallery_$lang.png"
