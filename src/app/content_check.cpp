@@ -1,6 +1,7 @@
 // The content check: one pass per kind of resource, all problems collected, nothing thrown.
 #include "app/content_check.hpp"
 #include "app/branch_icons_check.hpp"
+#include "app/option_prices_check.hpp"
 #include "app/template_texts_check.hpp"
 
 #include "app/content_decoding.hpp"
@@ -392,6 +393,7 @@ void check_tree(content_report& report, const table& t, const generated& made, c
     const tree_node& root = tree.m_roots.front();
     const std::string scenario_tag = "T" + std::to_string(number);
     check_branch_icons(report, file, root);
+    check_option_prices(report, file, root);
 
     int nodes = 0;
     walk(root, 0, [&](const tree_node& n, int depth) {

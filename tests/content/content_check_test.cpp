@@ -3,6 +3,7 @@
 #include "app/content_check.hpp"
 
 #include "app/content_decoding.hpp"
+#include "app/option_prices_check.hpp"
 #include "audio/generated_clips.hpp"
 #include "engine/device/files.hpp"
 #include "engine/gfx/image.hpp"
@@ -276,6 +277,36 @@ TEST_F(content_check, numbers_that_make_no_game_are_errors_with_the_key)
     EXPECT_TRUE(report.has("scenarios/nowadays/tree", "T1B1_RIGHT", "kill_speed is 3.4e+38"));
     EXPECT_TRUE(report.has("scenarios/scenarios", "nowadays", "level 0 escape_duration is inf"));
     EXPECT_TRUE(report.has("localization/data", "T1B1_HEAD", "duplicate key")) << "the rest is still checked";
+}
+
+// Below a branch head a player takes one option of a node: one that costs what a sibling costs and
+// does less is a trap. A cheaper weaker option, an equal twin and the branch heads (all of which a
+// player can buy) are not.
+TEST(option_prices, an_option_weaker_than_a_sibling_at_its_price_is_warned_of)
+{
+    using endfall::serialize::tree_node;
+    auto node = [](const char* key, float price, float strength, std::vector<tree_node> children = {}) {
+        tree_node n;
+        n.m_loc_desc = key;
+        n.m_price = price;
+        n.m_kill_speed = strength;
+        n.m_children = std::move(children);
+        return n;
+    };
+    const tree_node root = node(
+        "ROOT", 0, 0,
+        {node("HEAD_A", 2, 1, {node("WEAK", 4, 1), node("STRONG", 4, 2), node("CHEAP", 3, 0.5f), node("TWIN", 4, 2)}),
+         node("HEAD_B", 2, 3, {node("DEEP", 5, 1, {node("LOW", 7, 1), node("HIGH", 7, 1.5f)})})});
+    endfall::content_report report;
+    endfall::check_option_prices(report, "scenarios/x/tree", root);
+    EXPECT_TRUE(report.has("scenarios/x/tree", "WEAK",
+                           "is strictly worse than STRONG at the same price 4 (strength 1 against 2)"));
+    EXPECT_TRUE(report.has("scenarios/x/tree", "WEAK", "is strictly worse than TWIN"));
+    EXPECT_TRUE(report.has("scenarios/x/tree", "LOW", "is strictly worse than HIGH at the same price 7"));
+    for (const char* fine : {"STRONG", "TWIN", "CHEAP", "HEAD_A", "HEAD_B", "DEEP", "HIGH"})
+        EXPECT_FALSE(report.has("scenarios/x/tree", fine, "")) << fine;
+    EXPECT_EQ(report.warnings(), 3);
+    EXPECT_EQ(report.errors(), 0) << "a poor choice is a warning";
 }
 
 } // namespace
