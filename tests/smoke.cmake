@@ -33,7 +33,7 @@ endfall_smoke(no_analytics EXIT 0 LOGGED FAIL "${no_errors}|analytics.jsonl" PAS
   RUN ${game} --headless --frames 30 --no-analytics)
 find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
-  endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and 120 renders"
+  endfall_smoke(window_120 EXIT 0 LOGGED FAIL "${no_errors}" PASS "quit after 120 updates and [0-9]+ renders"
     RUN ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${game} --frames 120)
   # No sound device: the window still opens and plays silently, with exactly one warning.
   endfall_smoke(no_sound_device EXIT 0 LOGGED FAIL "${no_errors}|no sound device.*no sound device"

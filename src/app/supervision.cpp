@@ -8,6 +8,7 @@
 #include "engine/device/files.hpp"
 #include "engine/device/log.hpp"
 #include "engine/gfx/renderer.hpp"
+#include "engine/host/host.hpp"
 #include "engine/scene/world.hpp"
 #include "model/scenario.hpp"
 #include "render/canvas.hpp"
@@ -20,6 +21,10 @@
 namespace endfall {
 
 namespace {
+
+// Redraws a second behind the menus: the clouds drift about a pixel a second there, and the stars'
+// shimmer changes a star's brightness by at most a few percent between two redraws.
+constexpr int menu_redraw_rate = 4;
 
 std::string scenario_sound(const game& g)
 {
@@ -43,6 +48,10 @@ void endfall_application::hide_atmosphere()
 void endfall_application::tick(int, float delta_time)
 {
     hide_atmosphere();
+    // Without a game the scene behind the windows changes only with time (the clouds' drift, the
+    // stars' shimmer), so it is drawn a few times a second and at once when anything else changes.
+    engine::host::set_idle_redraw_rate(
+        m_game || m_gathering_ui || m_story_ui || engine::host::is_headless() ? 0 : menu_redraw_rate);
     const remote_lock lock = check_remote_lock();
     if (lock.locked) {
         if (!m_lock_engaged) {

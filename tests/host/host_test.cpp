@@ -1,12 +1,17 @@
 // The headless host: the order of a frame's calls, the images handed to post-render, and every way
 // of ending going through on_application_quit after whole frames only.
 #include "engine/host/host.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,4 +200,69 @@ TEST(host, quit_from_wake_or_start_and_a_failing_quit_still_reach_every_behaviou
         EXPECT_FALSE(engine::host::quit_requested()) << c.name; // the next run starts afresh
     }
     s_quit_when = 0;
+}
+
+namespace {
+
+// Changes what a frame shows on chosen frames (the camera moves, or a UI image changes colour) and
+// notes the frames that were drawn.
+struct changing_view : engine::scene::behaviour {
+    std::vector<std::pair<int, char>> changes; // (frame, 'c' camera or 'u' UI)
+    engine::ui::image* image = nullptr;
+    int frame = 0;
+    std::vector<int> drawn;
+
+    void update(float) override
+    {
+        ++frame;
+        for (const auto& [when, what] : changes) {
+            if (when != frame) continue;
+            if (what == 'c') owner().set_local_position(owner().local_position() + glm::vec3(0.1f, 0, 0));
+            if (what == 'u') image->color = glm::vec4(1, 1, 1, 0.5f + 0.01f * static_cast<float>(frame));
+        }
+    }
+    void on_render_image(engine::gfx::render_target* s, engine::gfx::render_target* d) override
+    {
+        drawn.push_back(frame);
+        engine::gfx::renderer::current()->blit(*s, d);
+    }
+};
+
+} // namespace
+
+TEST(host, an_idle_redraw_rate_draws_only_frames_that_change_or_are_due)
+{
+    // Frames a quarter second apart (times 0, 0.25, ... 2.0): at two redraws a second a frame is
+    // due half a second after the last one drawn.
+    struct case_ {
+        const char* name;
+        int rate;
+        std::vector<std::pair<int, char>> changes;
+        std::vector<int> drawn;
+    };
+    const case_ cases[] = {
+        {"nothing changes: the first frame, then every half second", 2, {}, {1, 3, 5, 7, 9}},
+        {"the camera moves once: drawn at once, due again from there", 2, {{2, 'c'}}, {1, 2, 4, 6, 8}},
+        {"a UI colour changes twice", 2, {{4, 'u'}, {5, 'u'}}, {1, 3, 4, 5, 7, 9}},
+        {"no rate: every frame", 0, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const case_& c : cases) {
+        engine::host::set_target_frame_rate(0);
+        engine::host::settings settings = headless(9);
+        settings.fixed_delta = 0.25;
+        engine::host::game_host host(settings);
+        engine::host::set_idle_redraw_rate(c.rate);
+        engine::scene::object& camera = host.world().create("Main Camera");
+        camera.add_component<engine::gfx::camera_component>();
+        changing_view& view = camera.add_component<changing_view>();
+        view.changes = c.changes;
+        engine::scene::object& canvas = host.world().create("Canvas");
+        canvas.add_component<engine::ui::canvas>();
+        engine::scene::object& box = host.world().create("Box", &canvas);
+        box.add_component<engine::ui::rect_transform>().size_delta = glm::vec2(50, 50);
+        view.image = &box.add_component<engine::ui::image>();
+        EXPECT_EQ(host.run(), 0) << c.name;
+        EXPECT_EQ(view.drawn, c.drawn) << c.name;
+        engine::host::set_idle_redraw_rate(0);
+    }
 }

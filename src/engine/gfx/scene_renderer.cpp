@@ -75,6 +75,56 @@ void render_world(renderer& r, const scene::world& world, const camera& cam, ren
     }
 }
 
+namespace {
+
+// FNV-1a over the bytes of each value.
+class digest {
+public:
+    template <class T>
+    void add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) m_hash = (m_hash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xcbf29ce484222325ull;
+};
+
+} // namespace
+
+std::uint64_t scene_digest(const scene::world& world, glm::ivec2 screen)
+{
+    digest d;
+    d.add(screen);
+    if (const camera_component* cam = main_camera(world)) {
+        d.add(cam->camera_to_world());
+        d.add(cam->m_orthographic);
+        d.add(cam->m_orthographic_size);
+        d.add(cam->m_field_of_view);
+        d.add(cam->m_near);
+        d.add(cam->m_far);
+        d.add(cam->m_rect);
+        d.add(cam->m_background);
+        d.add(cam->m_clear);
+    }
+    for (const light* l : gather(world, s_lights)) {
+        d.add(l->is_active_and_enabled());
+        d.add(l->owner().position());
+        d.add(l->color);
+        d.add(l->intensity);
+    }
+    for (const mesh_renderer* m : gather(world, s_drawn)) {
+        d.add(m->is_active_and_enabled());
+        d.add(m->order);
+        d.add(m->active_material());
+        d.add(m->m_mesh.get());
+        d.add(m->owner().world_matrix());
+    }
+    return d.value();
+}
+
 render_target& frame_renderer::render_camera(const scene::world& world)
 {
     const glm::ivec2 screen = m_renderer.screen_size();

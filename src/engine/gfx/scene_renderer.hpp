@@ -27,6 +27,12 @@ camera_component* main_camera(const scene::world& world);
 // "u_light_color" and "u_time" (the world's scaled time, seconds).
 void render_world(renderer& r, const scene::world& world, const camera& cam, render_target& target);
 
+// A digest of what the scene's picture depends on besides time: the screen's size, the main camera's
+// settings and pose, each mesh renderer's activity, order, material and placement, and the lights.
+// Two frames with the same digest draw the same picture but for what shaders animate by "u_time"
+// (a material's parameters changed in place are not part of it).
+std::uint64_t scene_digest(const scene::world& world, glm::ivec2 screen);
+
 class frame_renderer {
 public:
     explicit frame_renderer(renderer& r) : m_renderer(r) {}

@@ -29,6 +29,7 @@ std::atomic<long long> s_first_signal_ms{0};
 std::atomic<bool> s_quit{false};
 frame_clock s_clock;
 int s_target_frame_rate = 0;
+int s_idle_redraw_rate = 0;
 int s_vsync_count = 0; // the GL renderer starts with sync off
 bool s_headless = false;
 game_host* s_host = nullptr;
@@ -156,18 +157,47 @@ void game_host::poll_events()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) request_quit();
+        // What the window showed may be gone: the next frame is drawn whatever changed.
+        if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED &&
+            event.window.event != SDL_WINDOWEVENT_ENTER && event.window.event != SDL_WINDOWEVENT_LEAVE)
+            m_window_changed = true;
         input.handle_event(event);
     }
 }
 
+bool game_host::frame_needs_drawing()
+{
+    m_ui_built = false;
+    if (s_idle_redraw_rate <= 0 || m_settings.bench) return true;
+    const glm::ivec2 screen = m_renderer->screen_size();
+    m_ui->build(glm::vec2(screen));
+    m_ui_built = true;
+    const std::uint64_t digest = gfx::scene_digest(*m_world, screen);
+    const double now = s_clock.time();
+    const bool screenshot_due =
+        !s_requested_screenshot.empty() ||
+        (!m_settings.screenshot.empty() && m_settings.frames && s_clock.frame_count() == *m_settings.frames);
+    const bool needed = m_window_changed || screenshot_due || m_ui->last_build_changed() || digest != m_drawn_digest ||
+                        now - m_drawn_at >= 1.0 / s_idle_redraw_rate || s_clock.frame_count() == 1;
+    if (!needed) return false;
+    m_window_changed = false;
+    m_drawn_digest = digest;
+    m_drawn_at = now;
+    return true;
+}
+
 void game_host::render_frame()
 {
+    if (!frame_needs_drawing()) return;
     m_frame->render_camera(*m_world);
     if (m_settings.bench) m_timing.begin_post_render();
     m_frame->post_render(*m_world);
     if (m_settings.bench) m_timing.end_post_render();
     m_renderer->set_target(nullptr);
-    m_ui->draw(*m_renderer);
+    if (m_ui_built)
+        m_ui->draw_built(*m_renderer);
+    else
+        m_ui->draw(*m_renderer);
     if (!m_settings.screenshot.empty() && m_settings.frames && s_clock.frame_count() == *m_settings.frames) {
         try {
             gfx::write_png(m_settings.screenshot, m_renderer->read_pixels(nullptr));
@@ -297,6 +327,15 @@ void set_target_frame_rate(int frames_per_second)
 int target_frame_rate()
 {
     return s_target_frame_rate;
+}
+
+void set_idle_redraw_rate(int per_second)
+{
+    s_idle_redraw_rate = per_second;
+}
+int idle_redraw_rate()
+{
+    return s_idle_redraw_rate;
 }
 
 void set_vsync_count(int intervals)

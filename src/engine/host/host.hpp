@@ -15,7 +15,8 @@
 //      screen; engine/gfx/scene_renderer.hpp); every behaviour's on_render_image gets it as the
 //      source and the screen as the destination (the entry behaviour draws the game into it and
 //      copies it to the screen; the image is copied when none did); the UI is drawn over the
-//      screen; the last frame of a --screenshot run is written; present.
+//      screen; the last frame of a --screenshot run is written; present. While an idle redraw rate
+//      is set, a frame in which nothing visible changed is neither drawn nor presented.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
 //   6. wait, when the target frame rate leaves time over (at most 30 frames a second while the
 //      window is minimised or hidden, so a game nobody sees does not keep the cores busy).
@@ -79,6 +80,8 @@ public:
 
 private:
     void poll_events();
+    // Whether this frame is drawn (see set_idle_redraw_rate); builds the UI's list when it decides.
+    bool frame_needs_drawing();
     void render_frame();
 
     settings m_settings;
@@ -89,6 +92,11 @@ private:
     std::unique_ptr<gfx::frame_renderer> m_frame;
     gfx::frame_timing m_timing;
     bool m_screenshot_failed = false;
+    // The idle redraw's memory of the last drawn frame.
+    bool m_ui_built = false;      // this frame's UI list is built already
+    bool m_window_changed = true; // exposed, resized or shown again since the last drawn frame
+    std::uint64_t m_drawn_digest = 0;
+    double m_drawn_at = 0;
 };
 
 // From now on SIGINT and SIGTERM are quit requests (the loop does this too; the program calls it
@@ -112,6 +120,15 @@ std::int64_t frame_count();
 // Frames per second the loop will not exceed (it waits); <= 0 for no cap.
 void set_target_frame_rate(int frames_per_second);
 int target_frame_rate();
+// While above 0 (the game sets it while no game screen is up), a frame is drawn and presented only
+// when something in it changed since the last drawn frame: the UI's quads, the scene's digest
+// (gfx::scene_digest: camera, objects, lights, screen size), the window (exposed or resized), or a
+// screenshot is due; or when 1/rate seconds of engine time have passed, for what moves with time
+// alone (the clouds' drift and the stars' shimmer behind the start menu). The loop still runs
+// every frame (input, updates). 0, the default: every frame is drawn; the frame-timing mode draws
+// every frame whatever is set.
+void set_idle_redraw_rate(int per_second);
+int idle_redraw_rate();
 // Swap intervals to wait for at present: 0 turns vertical sync off. Kept for a window made later.
 void set_vsync_count(int intervals);
 int vsync_count();

@@ -8,6 +8,9 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace engine::ui {
 
 ui_system::ui_system(scene::world& w) : m_world(&w), m_events(w)
@@ -38,19 +41,45 @@ void ui_system::process_input(const input::input_state& in)
     if (in.scroll_delta() != glm::vec2(0.0f)) m_events.scroll(in.mouse_position(), in.scroll_delta());
 }
 
+namespace {
+
+bool same_vertex(const ui_vertex& a, const ui_vertex& b)
+{
+    return a.position == b.position && a.uv == b.uv && a.color == b.color;
+}
+
+bool same_batch(const draw_batch& a, const draw_batch& b)
+{
+    return a.texture == b.texture && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) &&
+           a.first_vertex == b.first_vertex && a.vertex_count == b.vertex_count;
+}
+
+} // namespace
+
 const draw_list& ui_system::build(glm::vec2 screen)
 {
     set_screen_size(screen);
+    std::swap(m_list, m_previous);
+    std::swap(m_versions, m_previous_versions);
     draw_ui(*m_world, m_list);
+    m_versions.clear();
+    for (const draw_batch& batch : m_list.batches) m_versions.push_back(batch.texture ? batch.texture->version() : 0);
+    m_changed = !std::ranges::equal(m_list.vertices, m_previous.vertices, same_vertex) ||
+                !std::ranges::equal(m_list.batches, m_previous.batches, same_batch) ||
+                m_versions != m_previous_versions;
     return m_list;
 }
 
 void ui_system::draw(gfx::renderer& r)
 {
-    const glm::ivec2 screen = r.target_size();
-    build(glm::vec2(screen));
+    build(glm::vec2(r.target_size()));
+    draw_built(r);
+}
+
+void ui_system::draw_built(gfx::renderer& r)
+{
     if (!m_renderer) m_renderer = std::make_unique<ui_renderer>();
-    m_renderer->draw(r, m_list, screen);
+    m_renderer->draw(r, m_list, r.target_size());
 }
 
 void install_object_locator()

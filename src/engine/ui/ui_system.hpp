@@ -27,6 +27,13 @@ public:
     void draw(gfx::renderer& r);
     // Lays out and fills the draw list without a renderer (headless runs, tests, benchmarks).
     const draw_list& build(glm::vec2 screen);
+    // Whether the list of the last build differs from the one before it: its quads, their batches,
+    // or what a batch's texture holds (a glyph atlas that grew). The first build is compared with an
+    // empty list.
+    bool last_build_changed() const { return m_changed; }
+    // Draws the list of the last build as it is (the host builds first to learn whether anything
+    // changed).
+    void draw_built(gfx::renderer& r);
 
     event_system& events() { return m_events; }
     const draw_list& last_draw() const { return m_list; }
@@ -35,6 +42,12 @@ private:
     scene::world* m_world;
     event_system m_events;
     draw_list m_list;
+    // The build before the last, kept to compare with (swapped with m_list, so no allocation once
+    // both have grown), and the versions of the textures of each list's batches.
+    draw_list m_previous;
+    std::vector<std::uint64_t> m_versions;
+    std::vector<std::uint64_t> m_previous_versions;
+    bool m_changed = false;
     std::unique_ptr<ui_renderer> m_renderer; // made on the first draw, once resources are set
 };
 
