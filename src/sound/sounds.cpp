@@ -57,7 +57,7 @@ void sounds::play_sound(std::string_view name, group g)
 {
     if (!sounds_on()) return;
     validate();
-    play_sound(engine::audio::load_clip(name), g);
+    play_sound(engine::audio::load_effect(name), g);
 }
 
 void sounds::play_sound(const engine::audio::clip_ptr& clip, group g)
@@ -74,7 +74,7 @@ void sounds::play_sound(const engine::audio::clip_ptr& clip, group g)
 engine::audio::clip_ptr sounds::get_clip_by_name(sound_name name)
 {
     const std::string_view path = sound_path(name);
-    return path.empty() ? nullptr : engine::audio::load_clip(path);
+    return path.empty() ? nullptr : engine::audio::load_effect(path);
 }
 
 void sounds::tick()

@@ -2,6 +2,7 @@
 #include "audio/generated_clips.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/source.hpp"
+#include "engine/res/resources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,41 @@ TEST(mixer_sources, a_streamed_track_plays_on_the_music_stream_and_the_next_one_
     EXPECT_FALSE(second.is_playing());
     EXPECT_EQ(playing_count(), 1u);
     close();
+}
+
+TEST(mixer_sources, an_effect_is_decoded_for_a_sound_device_and_only_timed_without_one)
+{
+    test_clips::temporary_directory resources;
+    resources.write("sounds/chime.ogg", test_clips::ogg_bytes(0.4));
+    resources.write("sounds/beep.wav", test_clips::wav_bytes(0.2));
+    engine::res::set_root(resources.path());
+    clear_clip_cache();
+
+    ASSERT_EQ(open(backend_kind::null), backend_kind::null);
+    const clip_ptr timed = load_effect("sounds/chime");
+    ASSERT_TRUE(timed);
+    EXPECT_TRUE(timed->samples().empty()) << "nothing decoded for the null backend";
+    EXPECT_NEAR(timed->duration(), 0.4, 0.01);
+    source s;
+    s.set_clip(timed);
+    s.play();
+    advance(0.35);
+    EXPECT_TRUE(s.is_playing());
+    advance(0.1);
+    EXPECT_FALSE(s.is_playing()) << "it ends when its length has played";
+    const clip_ptr wav = load_effect("sounds/beep");
+    ASSERT_TRUE(wav);
+    EXPECT_NEAR(wav->duration(), 0.2, 0.01);
+    EXPECT_FALSE(load_effect("sounds/absent"));
+
+    driver_environment driver("dummy");
+    ASSERT_EQ(open(backend_kind::mixer), backend_kind::mixer);
+    const clip_ptr heard = load_effect("sounds/chime");
+    ASSERT_TRUE(heard);
+    EXPECT_FALSE(heard->is_streamed()) << "an effect plays beside the music stream, decoded";
+    EXPECT_NEAR(double(heard->samples().size()) / output_channels / output_rate, 0.4, 0.01);
+    close();
+    clear_clip_cache();
 }
 
 } // namespace

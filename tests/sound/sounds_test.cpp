@@ -65,6 +65,19 @@ TEST_F(sound_player, effects_overlap_and_leave_at_the_first_tick_after_they_end)
     EXPECT_TRUE(sounds::effects()->empty());
 }
 
+TEST_F(sound_player, an_ogg_effect_without_a_sound_device_is_timed_and_not_decoded)
+{
+    sounds::play_sound("sounds/scenario/background/past_0", group::scenario_ambient);
+    ASSERT_EQ(effect_count(), 1u);
+    const auto& played = *sounds::effects()->at(0).m_source;
+    EXPECT_TRUE(played.get_clip()->samples().empty());
+    engine::audio::advance(1.9);
+    EXPECT_TRUE(played.is_playing());
+    engine::audio::advance(0.2);
+    sounds::tick();
+    EXPECT_EQ(effect_count(), 0u) << "it ends after its two seconds";
+}
+
 TEST_F(sound_player, remove_group_stops_the_background_and_keeps_the_click)
 {
     sounds::play_sound("sounds/scenario/background/past_0", group::scenario_ambient);

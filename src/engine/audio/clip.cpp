@@ -1,6 +1,7 @@
 // Decoding of Ogg Vorbis and WAV clips, conversion to the output format, and the clip cache.
 #include "engine/audio/clip.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/device/log.hpp"
 #include "engine/res/resources.hpp"
 
@@ -332,6 +333,11 @@ clip_ptr load_stream(std::string_view path)
     else
         c.failed.insert(stream_key);
     return result;
+}
+
+clip_ptr load_effect(std::string_view path)
+{
+    return current() == backend_kind::null ? load_stream(path) : load_clip(path);
 }
 
 void preload_clip(std::string_view path)

@@ -62,6 +62,11 @@ clip_ptr load_clip(std::string_view path);
 // its samples); a WAV file is loaded as load_clip does. None, with one warning, when it is missing
 // or damaged. Cached for the whole run (the bytes of a track, not its samples). Thread-safe.
 clip_ptr load_stream(std::string_view path);
+// An effect at a resource path, to play: the decoded clip (load_clip) while a sound device plays;
+// under the null backend, which only times what plays, an Ogg Vorbis effect is its length read from
+// its headers (a streamed clip, as load_stream gives), so a game nobody hears decodes nothing. A WAV
+// file is read as load_clip reads it either way. None, with one warning, when missing or damaged.
+clip_ptr load_effect(std::string_view path);
 // The length in seconds of Ogg Vorbis bytes, read from their headers and last page without decoding;
 // throws clip_error when they are not a readable stream.
 double ogg_duration(const std::string& name, std::string_view bytes);
