@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -179,8 +180,12 @@ int main(int argc, char** argv)
     const program planet = load_program("resources/shaders/planet.shader");
     const program stars = load_program("resources/shaders/stars.shader");
     const program atmosphere = load_program("resources/shaders/atmosphere.shader");
-    const GLuint day = load_texture("resources/planet/day.rgba"), night = load_texture("resources/planet/night.rgba"),
-                 clouds = load_texture("resources/planet/clouds.rgba"), sky = load_texture("resources/planet/sky.rgba");
+    // The pictures the game takes at this size (the copies at half size below 800 pixels; the night
+    // lights have none).
+    const std::string size = std::min(o.width, o.height) < 800 ? "@half.rgba" : ".rgba";
+    const GLuint day = load_texture("resources/planet/day" + size), night = load_texture("resources/planet/night.rgba"),
+                 clouds = load_texture("resources/planet/clouds" + size),
+                 sky = load_texture("resources/planet/sky" + size);
     const sphere planet_mesh = make_sphere(128, 64), stars_mesh = make_sphere(48, 24),
                  atmosphere_mesh = make_sphere(96, 48);
 

@@ -19,6 +19,7 @@
 #include "engine/device/log.hpp"
 #include "engine/device/random.hpp"
 #include "engine/gfx/scene_components.hpp"
+#include "engine/gfx/texture.hpp"
 #include "engine/host/host.hpp"
 #include "engine/input/input.hpp"
 #include "engine/res/resources.hpp"
@@ -29,6 +30,7 @@
 #include "engine/ui/screen.hpp"
 #include "ui/template_screenshot.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,7 @@
 namespace {
 
 constexpr const char* main_camera_name = "Main Camera";
+constexpr int half_size_pictures_below = 800;
 
 // The scene file's objects, with the entry behaviour on the main camera; without a scene file the
 // main camera alone. The entry behaviour wakes as its tree is built: canvas, frame driver, game
@@ -223,6 +226,11 @@ int run_game(endfall::command_line options)
     int status = 1;
     try {
         engine::host::game_host host(settings);
+        // Below 800 pixels on the drawable's shorter side the planet is at most about 500 pixels
+        // across: its pictures at half size (1024 wide) are as sharp there as the full ones on a
+        // 1080-pixel phone, and load in a quarter of the time and memory.
+        const glm::ivec2 screen = host.renderer().screen_size();
+        engine::gfx::prefer_half_size_pictures(std::min(screen.x, screen.y) < half_size_pictures_below);
         if (desktop_window && desktop.x >= 0 && desktop.y >= 0 && host.window())
             host.window()->set_position({desktop.x, desktop.y});
         if (!build_scene(host.world())) {

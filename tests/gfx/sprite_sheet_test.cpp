@@ -260,6 +260,31 @@ TEST_F(sprite_files, textures_are_cached_by_path_and_sampling)
     EXPECT_NE(load_texture("sprites/grid"), load_texture("sprites/grid", mipmapped));
 }
 
+TEST_F(sprite_files, a_half_size_copy_is_taken_only_while_preferred_and_where_there_is_one)
+{
+    write("sprites/day.png", png(8, 4));
+    write("sprites/day@half.png", png(4, 2));
+    write("sprites/sky.png", png(8, 4)); // no copy
+    struct {
+        bool prefer;
+        const char* path;
+        int width;
+    } cases[] = {{false, "sprites/day", 8}, {true, "sprites/day", 4}, {true, "sprites/sky", 8}};
+    for (const auto& c : cases) {
+        prefer_half_size_pictures(c.prefer);
+        const auto t = load_texture(c.path);
+        EXPECT_FALSE(t->is_fallback()) << c.path;
+        EXPECT_EQ(t->width(), c.width) << c.path << (c.prefer ? " preferring half size" : "");
+    }
+    // The copy stands on its own: its pixels, let go after an upload, come back from its own file.
+    prefer_half_size_pictures(true);
+    const auto half = load_texture("sprites/day");
+    half->uploaded();
+    EXPECT_FALSE(half->holds_pixels());
+    EXPECT_EQ(half->picture().width, 4);
+    prefer_half_size_pictures(false);
+}
+
 } // namespace
 
 namespace {

@@ -4,8 +4,9 @@
 //
 // usage: planet_textures [--seed N] [--width W] --out DIR
 //   writes DIR/day.rgba, DIR/night.rgba, DIR/clouds.rgba (W x W/2) and DIR/sky.rgba (W/2 x W/4),
-//   raw pictures (engine/gfx/image.hpp) that the game loads without decoding; with --png also PNGs
-//   of the same pictures, to look at
+//   raw pictures (engine/gfx/image.hpp) that the game loads without decoding, and copies of day,
+//   clouds and sky at half the size (DIR/day@half.rgba, ...) for small windows; with --png also
+//   PNGs of the full-size pictures, to look at
 #include "land.hpp"
 #include "noise.hpp"
 
@@ -208,14 +209,19 @@ int main(int argc, char** argv)
     try {
         std::filesystem::create_directories(out);
         const surface s = make_surface(seed, width);
-        auto write = [&](const char* name, const engine::gfx::image& picture) {
+        auto write = [&](const char* name, const engine::gfx::image& picture, bool half_copy) {
             engine::gfx::write_raw_image(out / (std::string(name) + ".rgba"), picture);
+            if (half_copy)
+                engine::gfx::write_raw_image(out / (std::string(name) + "@half.rgba"),
+                                             engine::gfx::downscale(picture, 2));
             if (png) engine::gfx::write_png(out / (std::string(name) + ".png"), picture, 3);
         };
-        write("day", s.day);
-        write("night", s.night);
-        write("clouds", make_clouds(seed, width));
-        write("sky", make_sky(seed, width / 2));
+        // The night lights have no half-size copy: they are points of light, and at half size
+        // they blur into patches even where the planet is small.
+        write("day", s.day, true);
+        write("night", s.night, false);
+        write("clouds", make_clouds(seed, width), true);
+        write("sky", make_sky(seed, width / 2), true);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "planet_textures: %s\n", error.what());
         return 1;

@@ -34,6 +34,8 @@ image checkerboard()
 
 using texture_key = std::tuple<std::string, filter_mode, bool, wrap_mode, wrap_mode>;
 std::map<texture_key, std::shared_ptr<texture>> s_textures;
+bool s_prefer_half_size = false;
+constexpr std::string_view half_size_suffix = "@half";
 
 // A raw picture is found before a PNG of the same name: it loads without decoding.
 std::filesystem::path locate_picture(std::string_view path)
@@ -163,8 +165,17 @@ void texture::replace(image picture)
     touch();
 }
 
-std::shared_ptr<texture> load_texture(std::string_view path, const texture_options& options)
+void prefer_half_size_pictures(bool prefer)
 {
+    s_prefer_half_size = prefer;
+}
+
+std::shared_ptr<texture> load_texture(std::string_view asked, const texture_options& options)
+{
+    std::string half(asked);
+    half += half_size_suffix;
+    const bool take_half = s_prefer_half_size && res::exists(half, {".rgba", ".png"});
+    const std::string_view path = take_half ? std::string_view(half) : asked;
     const texture_key key{std::string(path), options.filter, options.mipmaps, options.wrap_u, options.wrap_v};
     if (auto found = s_textures.find(key); found != s_textures.end()) return found->second;
 

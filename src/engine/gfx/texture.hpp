@@ -93,6 +93,13 @@ private:
 // the fault is visible on screen and nothing crashes.
 std::shared_ptr<texture> load_texture(std::string_view path, const texture_options& options = {});
 
+// A picture may come with a copy at half its size beside it, its name followed by "@half"
+// ("planet/day@half"). While half-size pictures are preferred, load_texture takes that copy where
+// there is one: a small window shows the planet too small to need the full size (its mipmaps would
+// sample mostly the level the copy holds), and the copy loads in a quarter of the time and memory.
+// Textures loaded already keep their size. Not preferred until set.
+void prefer_half_size_pictures(bool prefer);
+
 // Forgets every cached texture, sprite sheet and shader (tests; content reload).
 void clear_asset_cache();
 
