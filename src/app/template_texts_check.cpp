@@ -7,20 +7,6 @@ namespace endfall {
 
 namespace {
 
-// Windows whose owners are rebuilding them with their texts bound: reported as warnings until they
-// land, every other template as an error.
-constexpr std::string_view windows_being_rebuilt[] = {
-    "ui/about_developers", "ui/dialog",          "ui/language", "ui/message",   "ui/new_game_intro",
-    "ui/locked_scenario",  "ui/opened_scenario", "ui/records",  "ui/scenarios", "ui/selected_scenario",
-};
-
-bool being_rebuilt(std::string_view file)
-{
-    for (std::string_view window : windows_being_rebuilt)
-        if (window == file) return true;
-    return false;
-}
-
 // An object's path as the report names it: the object names from the template's root down.
 std::string path_of(const pugi::xml_node& object)
 {
@@ -39,13 +25,9 @@ void check_object(content_report& report, const std::string& file, const pugi::x
         object.child("localized_text_helper") ||
         (std::string_view(object.attribute("name").value()) == "Text" && parent.child("on_off_button_helper"));
     if (text && !bound && !is_placeholder_text(words)) {
-        const std::string message =
-            "shows \"" + std::string(words) +
-            "\" in every language: bind a table key, or leave it empty (or digits) for the game to fill";
-        if (being_rebuilt(file))
-            report.warning(file, path_of(object), message);
-        else
-            report.error(file, path_of(object), message);
+        report.error(file, path_of(object),
+                     "shows \"" + std::string(words) +
+                         "\" in every language: bind a table key, or leave it empty (or digits) for the game to fill");
     }
     for (const pugi::xml_node& child : object.children("object")) check_object(report, file, child, object);
 }

@@ -12,8 +12,7 @@ namespace endfall {
 
 // Reports, for the template `file` read into `document`, every <text> whose words would show as
 // they stand in every language: no key binds it (a localized_text_helper on its object, or the
-// on/off button helper of its parent for a child named "Text") and it holds a letter: an error,
-// a warning in the windows that are being rebuilt with their texts bound.
+// on/off button helper of its parent for a child named "Text") and it holds a letter: an error.
 void check_template_static_texts(content_report& report, const std::string& file, const pugi::xml_document& document);
 
 // True when a template text shows no words: empty, or only digits, spaces and punctuation.

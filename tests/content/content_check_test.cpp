@@ -146,6 +146,11 @@ TEST_F(content_check, template_texts_that_no_key_binds_are_reported_and_placehol
     EXPECT_TRUE(
         report.has("ui/static_texts", "static_texts/Hint", "shows \"Pick a disaster on the tree.\" in every language"));
     EXPECT_TRUE(report.has("ui/static_texts", "static_texts/Native", "shows \"Русский\" in every language"));
+    // An error, so the check fails: no window is let off while it is being reworked.
+    for (const endfall::content_problem& problem : report.problems)
+        if (problem.file == "ui/static_texts" && problem.message.find("in every language") != std::string::npos) {
+            EXPECT_TRUE(problem.error) << problem.key;
+        }
     for (const char* fine :
          {"static_texts/Count", "static_texts/Filled", "static_texts/Bound", "static_texts/Toggle/Text"})
         EXPECT_FALSE(report.has("ui/static_texts", fine, "in every language")) << fine;

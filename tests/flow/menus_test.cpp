@@ -1,8 +1,12 @@
 // The menus and dialogs: settings saved at once, the language re-reading every text on screen, the
-// intro's fade, the game menu's music and exit warning, and Escape.
+// intro's fade, the game menu's music and exit warning, Escape, and panels as tall as what they
+// show.
 #include "flow_fixture.hpp"
 
+#include "engine/ui/rect_transform.hpp"
 #include "ui/widget_behaviours.hpp"
+
+#include <vector>
 
 namespace flow_test {
 namespace {
@@ -139,6 +143,98 @@ TEST_F(menus, escape_on_the_intro_does_nothing)
     m_app->on_escape();
     EXPECT_FALSE(shown("menu"));
     EXPECT_TRUE(shown("new_game_intro"));
+}
+
+// The panel's shown children on screen: inside it, none over another, and as much room under the
+// last as over the first (under its header or title). A hidden button that kept its place, or a
+// panel of a fixed height around less content, leaves a strip at the bottom.
+void expect_fitting(engine::scene::object* panel, const std::string& name)
+{
+    ASSERT_NE(panel, nullptr) << name;
+    const auto box = [](const engine::scene::object& o) {
+        const auto* rect = o.get_component<engine::ui::rect_transform>();
+        rect->apply_layout();
+        return rect->world_rect();
+    };
+    const engine::ui::rect2 outer = box(*panel);
+    float header_bottom = outer.max().y; // the world's y grows upwards, as the anchors' do
+    std::vector<engine::ui::rect2> shown;
+    for (const auto& child : panel->children()) {
+        const auto* rect = child->get_component<engine::ui::rect_transform>();
+        if (!child->active_self() || !rect) continue;
+        const engine::ui::rect2 r = box(*child);
+        if (rect->anchor_min.y == 1 && rect->pivot.y == 1)
+            header_bottom = std::min(header_bottom, r.min.y);
+        else
+            shown.push_back(r);
+    }
+    ASSERT_FALSE(shown.empty()) << name;
+    float top = outer.min.y, bottom = outer.max().y;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const engine::ui::rect2& r = shown[i];
+        EXPECT_GE(r.min.x, outer.min.x - 1) << name;
+        EXPECT_LE(r.max().x, outer.max().x + 1) << name;
+        top = std::max(top, r.max().y);
+        bottom = std::min(bottom, r.min.y);
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const engine::ui::rect2& o = shown[j];
+            const bool apart = r.max().x <= o.min.x + 1 || o.max().x <= r.min.x + 1 || r.max().y <= o.min.y + 1 ||
+                               o.max().y <= r.min.y + 1;
+            EXPECT_TRUE(apart) << name << ": children " << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_LE(top, header_bottom + 1) << name;
+    EXPECT_GT(bottom - outer.min.y, 0) << name;
+    EXPECT_NEAR(bottom - outer.min.y, header_bottom - top, 2)
+        << name << ": the room under the last is not the room over the first";
+}
+
+TEST_F(menus, panels_are_as_tall_as_what_they_show)
+{
+    start();
+    ASSERT_FALSE(m_app->debug()) << "developer mode is hidden for a player";
+    press("start/Settings");
+    frames(20);
+    EXPECT_FALSE(shown("settings/Window/DevMode"));
+    expect_fitting(ui("settings/Window"), "settings");
+    press("settings/Window/Language");
+    frames(20);
+    expect_fitting(ui("language/Window"), "language");
+    press("language/Window/Header/Close");
+    press("settings/Window/Header/Close");
+    frames(20);
+    press("start/About");
+    frames(20);
+    EXPECT_FALSE(shown("about_developers/Panel/RateTheApp"));
+    expect_fitting(ui("about_developers/Panel"), "about");
+    press("about_developers/Panel/Back");
+    frames(20);
+
+    // A message grows with its text, up to the screen.
+    m_app->show_message("Short", "One line.");
+    frames(20);
+    const float one_line = ui("message/Window")->get_component<engine::ui::rect_transform>()->size().y;
+    expect_fitting(ui("message/Window"), "a short message");
+    release_on_backdrop("message");
+    frames(20);
+    std::string long_body;
+    for (int i = 0; i < 12; ++i) long_body += "The saved game could not be read and was moved aside. ";
+    m_app->show_message("Long", long_body);
+    frames(20);
+    const float many_lines = ui("message/Window")->get_component<engine::ui::rect_transform>()->size().y;
+    expect_fitting(ui("message/Window"), "a long message");
+    EXPECT_GT(many_lines, one_line + 300);
+    EXPECT_LE(many_lines, 1920);
+    release_on_backdrop("message");
+    frames(20);
+
+    start_first_scenario();
+    m_app->on_game_menu(true);
+    frames(20);
+    expect_fitting(ui("menu/Window"), "game menu");
+    press("menu/Window/Exit");
+    frames(20);
+    expect_fitting(ui("go_to_main_menu_warning/Window"), "exit question");
 }
 
 } // namespace

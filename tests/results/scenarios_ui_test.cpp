@@ -1,6 +1,6 @@
 // The scenario list over the real catalogue: best results at level 1 in years and months, the
-// hidden completion share, an entry's description with Play, and the ranks and achievements
-// windows it opens.
+// hidden completion share, an entry's description with Play, the ranks and achievements windows
+// it opens, and the grid of its cards.
 #include "results_fixture.hpp"
 
 #include "app/achievements.hpp"
@@ -90,6 +90,58 @@ TEST_F(scenarios_ui_test, ranks_and_achievements_open_over_the_list)
     ASSERT_EQ(list.opened().size(), 1u) << "the closed ranks window has left";
     EXPECT_TRUE(list.opened().back()->is_visible());
     EXPECT_TRUE(text_of(list.opened().back()->find_child("Window/Header/Title")).starts_with("ACHIEVEMENTS ("));
+}
+
+TEST(card_grid, the_cards_use_the_area_in_rows_that_are_full_and_never_overlap)
+{
+    struct case_ {
+        const char* screen;
+        glm::vec2 area;
+        std::size_t count, columns;
+        bool scrolls;
+    };
+    const case_ cases[] = {
+        {"phone", {1000, 1380}, 4, 2, false},      {"tall phone", {1000, 1660}, 4, 2, false},
+        {"landscape", {3333, 1380}, 4, 4, false},  {"narrow window", {600, 1380}, 4, 1, true},
+        {"short window", {1000, 700}, 4, 2, true}, {"five scenarios", {1000, 1380}, 5, 2, true},
+    };
+    for (const case_& c : cases) {
+        const endfall::card_grid grid = endfall::lay_out_card_grid(c.area, c.count);
+        EXPECT_EQ(grid.columns, c.columns) << c.screen;
+        ASSERT_EQ(grid.centres.size(), c.count) << c.screen;
+        EXPECT_GE(grid.height, c.area.y) << c.screen;
+        EXPECT_EQ(grid.height > c.area.y, c.scrolls) << c.screen;
+        EXPECT_GE(grid.card.y, grid.card.x) << c.screen << ": a card stands upright";
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const glm::vec2 half = grid.card / 2.0f, p = grid.centres[i];
+            EXPECT_GE(p.x - half.x, 0) << c.screen << " card " << i;
+            EXPECT_LE(p.x + half.x, c.area.x) << c.screen << " card " << i;
+            EXPECT_GE(p.y - half.y, 0) << c.screen << " card " << i;
+            EXPECT_LE(p.y + half.y, grid.height) << c.screen << " card " << i;
+            for (std::size_t j = i + 1; j < c.count; ++j) {
+                const glm::vec2 d = glm::abs(grid.centres[j] - p);
+                EXPECT_TRUE(d.x >= grid.card.x || d.y >= grid.card.y) << c.screen << ": cards " << i << ", " << j;
+            }
+        }
+    }
+    EXPECT_TRUE(endfall::lay_out_card_grid({1000, 1380}, 0).centres.empty());
+    EXPECT_TRUE(endfall::lay_out_card_grid({0, 0}, 4).centres.empty()) << "a window not laid out yet";
+}
+
+TEST_F(scenarios_ui_test, the_cards_are_laid_out_in_the_viewport_in_catalogue_order)
+{
+    endfall::scenarios_ui list(*app, {}, {}, {});
+    list.show();
+    run(0.1f);
+    const glm::vec2 area =
+        list.find_child("Adaptive/ScrollView/Viewport").get_component<engine::ui::rect_transform>()->size();
+    const endfall::card_grid grid = endfall::lay_out_card_grid(area, 4);
+    const char* names[] = {"nowadays", "mystic", "future", "past"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto* rect = list.find_child(entry(names[i])).get_component<engine::ui::rect_transform>();
+        EXPECT_EQ(rect->anchored_position, glm::vec2(grid.centres[i].x, -grid.centres[i].y)) << names[i];
+        EXPECT_EQ(rect->size(), grid.card) << names[i];
+    }
 }
 
 } // namespace

@@ -27,6 +27,8 @@ message_ui::message_ui(std::function<void()> on_exit, const std::string& title, 
 {
     set_text(*this, "Window/Header/Title", title);
     set_text(*this, "Window/Body", body);
+    fit_text_height(text_at(*this, "Window/Body"), 1300);
+    fit_panel_to_content(find_child("Window"), 0, 60);
     on_click(*this, "Window/Header/Close", [this] { close(); });
     on_backdrop_release(*this, [this] { close(); });
     hide();

@@ -12,6 +12,7 @@ menu_ui::menu_ui(endfall_application& app, std::function<void()> on_close, std::
 {
     sounds::set_ambient_music_volume(0.3f);
     m_scaling_rect = find_child("Window");
+    fit_panel_to_content(find_child("Window"), 40, 70);
     on_click(*this, "Window/Header/Close", [this] { close(); });
     on_backdrop_release(*this, [this] { close(); });
     on_click(*this, "Window/Exit", [this] {

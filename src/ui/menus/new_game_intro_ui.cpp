@@ -1,17 +1,25 @@
 // The intro's fade and its Continue button.
 #include "ui/menus/new_game_intro_ui.hpp"
 
+#include "app/endfall_application.hpp"
 #include "engine/ui/graphic.hpp"
+#include "model/game.hpp"
 #include "ui/menus/window_controls.hpp"
+#include "ui/window_content.hpp"
 
 #include <algorithm>
 
 namespace endfall {
 
-new_game_intro_ui::new_game_intro_ui(endfall_application&, std::function<void()> on_exit, std::string text_key)
+new_game_intro_ui::new_game_intro_ui(endfall_application& app, std::function<void()> on_exit, std::string text_key)
     : base_ui("new_game_intro")
 {
     m_continue_button = find_child("Adaptive/Continue");
+    if (const game* running = app.m_game.get()) {
+        bind_text(*this, "Adaptive/ScenarioName", running->m_scenario.localization_id.value_or(""));
+        if (auto sky = first_sprite(running->m_scenario.story_background_texture.value_or("")))
+            if (auto* image = find_child("Backdrop").get_component<engine::ui::image>()) image->sprite = std::move(sky);
+    }
     bind_text(*this, "Adaptive/Lable", std::move(text_key));
     engine::ui::text& message = text_at(*this, "Adaptive/Lable");
     message.color.a = 0;

@@ -1,5 +1,5 @@
-// The intro of a new game: the scenario's story fades in over 3 seconds of window time and
-// Continue appears after 1 second.
+// The intro of a new game: the scenario's name over its sky, its story fading in over 3 seconds of
+// window time, and Continue after 1 second.
 #pragma once
 #include "engine/scene/handle.hpp"
 #include "ui/base_ui.hpp"

@@ -12,6 +12,7 @@ language_ui::language_ui(std::function<void(localization::language_name)> on_ans
     : base_ui("language"), m_on_answer(std::move(on_answer))
 {
     m_scaling_rect = find_child("Window");
+    fit_panel_to_content(find_child("Window"), 40, 70);
     on_click(*this, "Window/English", [this] { answer(localization::language_name::english); });
     on_click(*this, "Window/Russian", [this] { answer(localization::language_name::russian); });
     on_click(*this, "Window/Header/Close", [this] { destroy(); });
@@ -71,6 +72,7 @@ settings_ui::settings_ui(endfall_application& app) : base_ui("settings"), m_app(
         }
     }
     find_child("Window/DevMode").set_active(app.debug());
+    fit_panel_to_content(find_child("Window"), 30, 60); // no gap where developer mode is hidden
     on_click(*this, "Window/Language", [this] {
         m_language = show_window<language_ui>([this](localization::language_name name) { m_app.set_language(name); });
     });

@@ -1,5 +1,5 @@
 // Small pieces every menu window uses: a button's click, the backdrop's release, a text filled by
-// code, and the answer to the Escape key.
+// code, the answer to the Escape key, and a panel as tall as what it shows.
 #pragma once
 #include "ui/base_ui.hpp"
 
@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+namespace engine::scene {
+class object;
+}
 namespace engine::ui {
 class text;
-}
+} // namespace engine::ui
 
 namespace endfall {
 
@@ -55,5 +58,13 @@ engine::ui::text& text_at(const base_ui& window, std::string_view path);
 void set_text(const base_ui& window, std::string_view path, std::string value);
 // Binds the text at `path` to a localisation key, so it follows the language, and fills it now.
 void bind_text(const base_ui& window, std::string_view path, std::string key);
+
+// Makes `panel` as tall as what it shows: its children placed about its centre (buttons, texts)
+// are stacked from under what is anchored to its top (a header, a title) in their template order, top
+// first, `spacing` apart, `margin` above the first and below the last; children the template puts
+// side by side (the same height) stay one row. Hidden children leave no gap. Returns the height.
+float fit_panel_to_content(engine::scene::object& panel, float spacing, float margin);
+// Makes the text's rectangle as tall as its wrapped lines, at most `max_height`; returns the height.
+float fit_text_height(engine::ui::text& text, float max_height);
 
 } // namespace endfall

@@ -5,6 +5,7 @@
 #include "core/localization.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
+#include "ui/menus/window_controls.hpp"
 #include "ui/pointer_handler_helper.hpp"
 #include "ui/window_content.hpp"
 
@@ -49,6 +50,10 @@ selected_scenario_ui::selected_scenario_ui(endfall_application&, std::function<v
     set_text(*this, "Window/ScenarioDescription",
              localization::localize("SCENARIO_DESC_" + to_upper_case(selected.name.value_or(""))));
     show_picture(*this, "Window/Image", selected);
+    if (auto sky = first_sprite(selected.story_background_texture.value_or("")))
+        if (auto* image = find_child("Window/Sky").get_component<engine::ui::image>()) image->sprite = std::move(sky);
+    fit_text_height(text_at(*this, "Window/ScenarioDescription"), 700);
+    fit_panel_to_content(find_child("Window"), 30, 50);
     close_by_button_and_backdrop(*this);
     on_click(*this, "Window/Play", [this] {
         if (m_destroy_requested || destroyed()) return;
@@ -65,6 +70,8 @@ locked_scenario_ui::locked_scenario_ui(endfall_application&, const scenario& loc
 {
     m_scaling_rect = find_child("Window");
     set_text(*this, "Window/ScenarioName", localization::localize(locked.localization_id.value_or("")));
+    fit_text_height(text_at(*this, "Window/Text"), 600);
+    fit_panel_to_content(find_child("Window"), 20, 50);
     close_by_button_and_backdrop(*this);
     hide();
 }
