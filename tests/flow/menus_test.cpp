@@ -228,6 +228,25 @@ TEST_F(menus, panels_are_as_tall_as_what_they_show)
     release_on_backdrop("message");
     frames(20);
 
+    // A dialog is as tall as its text until the text needs scrolling.
+    const auto panel_height = [&] {
+        return ui("dialog/BackgroundPanel/Panel")->get_component<engine::ui::rect_transform>()->size().y;
+    };
+    m_app->show_dialog("Short", "One line.");
+    frames(1);
+    const float short_dialog = panel_height();
+    m_app->show_dialog("Long", long_body + long_body + long_body);
+    frames(1);
+    EXPECT_LT(short_dialog, 700);
+    EXPECT_EQ(panel_height(), 1400) << "the longest panel, whose text scrolls";
+    EXPECT_GT(ui("dialog/BackgroundPanel/Panel/ScrollView/Viewport/Content")
+                  ->get_component<engine::ui::rect_transform>()
+                  ->size()
+                  .y,
+              1400);
+    m_app->on_escape();
+    frames(20);
+
     start_first_scenario();
     m_app->on_game_menu(true);
     frames(20);

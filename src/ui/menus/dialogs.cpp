@@ -2,7 +2,11 @@
 #include "ui/menus/dialogs.hpp"
 
 #include "app/endfall_application.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "services/analytics.hpp"
+
+#include <algorithm>
 
 namespace endfall {
 
@@ -13,7 +17,21 @@ dialog_ui::dialog_ui(std::function<void()> on_close, const std::string& title, c
     on_backdrop_release(*this, [this] { close_by_escape(); });
     set_text(*this, "BackgroundPanel/Panel/Title", title);
     set_text(*this, "BackgroundPanel/Panel/ScrollView/Viewport/Content/Text", text);
+    fit_to_text();
     show(false);
+}
+
+void dialog_ui::fit_to_text()
+{
+    // The title and the margins around the scroll view, as the template lays them out.
+    constexpr float chrome = 260, shortest = 500, tallest = 1400;
+    engine::ui::text& body = text_at(*this, "BackgroundPanel/Panel/ScrollView/Viewport/Content/Text");
+    const float height = body.preferred_height();
+    if (auto* content =
+            find_child("BackgroundPanel/Panel/ScrollView/Viewport/Content").get_component<engine::ui::rect_transform>())
+        content->size_delta.y = height;
+    if (auto* panel = find_child("BackgroundPanel/Panel").get_component<engine::ui::rect_transform>())
+        panel->size_delta.y = std::clamp(chrome + height, shortest, tallest);
 }
 
 void dialog_ui::close_by_escape()

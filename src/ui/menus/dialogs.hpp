@@ -19,6 +19,8 @@ public:
     void close_by_escape() override;
 
 private:
+    // The panel as tall as the text, between a short note's and the screen's; longer scrolls.
+    void fit_to_text();
     std::function<void()> m_on_close;
 };
 
