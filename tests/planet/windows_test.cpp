@@ -125,6 +125,15 @@ TEST_F(planet_windows, the_news_list_shows_the_newest_first_each_framed_by_line_
         EXPECT_LE(r.max().y, last_top + 0.5f) << i;
         last_top = r.min.y;
     }
+    // Three rows get a panel of their height; a long list keeps the template's and scrolls.
+    const float three_rows = list.find_child("Window").get_component<ui::rect_transform>()->size().y;
+    const float rows_height = content.get_component<ui::rect_transform>()->size().y;
+    EXPECT_LT(three_rows, rows_height + 400);
+    EXPECT_GT(list.find_child("Window/ScrollView/Viewport").get_component<ui::rect_transform>()->size().y,
+              rows_height - 1);
+    for (int i = 0; i < 30; ++i) shown.push_back(news{"NEWS_NOWADAYS_L0_3", 0});
+    news_ui long_list(*running, [] {});
+    EXPECT_EQ(long_list.find_child("Window").get_component<ui::rect_transform>()->size().y, 1500);
 }
 
 TEST_F(planet_windows, world_info_gives_the_figures_of_the_game)

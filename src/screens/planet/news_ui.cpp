@@ -47,6 +47,11 @@ news_ui::news_ui(const game& running, std::function<void()> on_exit)
     }
     world.destroy(entry);
     if (auto* rect = content.get_component<engine::ui::rect_transform>()) rect->size_delta.y = top - y;
+    // The panel as tall as its rows, at most as the template has it; beyond that the rows scroll.
+    constexpr float header_and_margins = 250, shortest = 560;
+    if (auto* panel = find_child("Window").get_component<engine::ui::rect_transform>())
+        panel->size_delta.y =
+            std::clamp(header_and_margins + top - y, shortest, std::max(shortest, panel->size_delta.y));
 }
 
 } // namespace endfall
