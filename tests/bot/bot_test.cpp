@@ -26,11 +26,13 @@ protected:
         endfall::register_game_types();
     }
 
-    std::vector<endfall::bot_game_result> play(bot_strategy strategy, std::string scenario, int games, double max_days)
+    std::vector<endfall::bot_game_result> play(bot_strategy strategy, std::string scenario, int games, double max_days,
+                                               int level = 1)
     {
         endfall::bot_settings s;
         s.strategy = strategy;
         s.scenario = std::move(scenario);
+        s.level = level;
         s.games = games;
         s.max_days = max_days;
         std::vector<endfall::bot_game_result> results;
@@ -64,6 +66,24 @@ TEST_F(bot_games, skilled_wins_cleanly_casual_later_idle_never)
     EXPECT_EQ(idle[0].nodes_bought, 0);
     EXPECT_EQ(idle[0].points_gathered, 0);
     EXPECT_GE(idle[0].days, 9000.0f) << "the idle game stood still instead of running its time out";
+}
+
+// Every scenario on seed 1: a skilled player wins before humanity escapes at level 1 and at the
+// harder level 2, and a casual player wins later than the skilled one at level 1.
+TEST_F(bot_games, every_scenario_is_won_cleanly_by_the_skilled_at_levels_1_and_2)
+{
+    for (const char* scenario : {"nowadays", "mystic", "future", "past"}) {
+        SCOPED_TRACE(scenario);
+        const auto easier = play(bot_strategy::skilled, scenario, 1, 36500, 1);
+        const auto harder = play(bot_strategy::skilled, scenario, 1, 36500, 2);
+        const auto casual = play(bot_strategy::casual, scenario, 1, 36500, 1);
+        ASSERT_EQ(easier.size() + harder.size() + casual.size(), 3u);
+        EXPECT_TRUE(easier[0].won && !easier[0].humanity_escaped);
+        EXPECT_TRUE(harder[0].won && !harder[0].humanity_escaped);
+        EXPECT_GT(harder[0].days, easier[0].days) << "level 2 is the harder";
+        EXPECT_TRUE(casual[0].won);
+        EXPECT_GT(casual[0].days, easier[0].days);
+    }
 }
 
 // Games of one run share the process (caches, the window list, sounds): game k must still play
