@@ -8,6 +8,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/device/random.hpp"
 #include "engine/gfx/null_renderer.hpp"
+#include "engine/gfx/texture.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/template_reader.hpp"
 #include "engine/scene/world.hpp"
@@ -366,6 +367,11 @@ bot_game_result play_bot_game(const bot_settings& settings, std::uint64_t seed)
 int run_bot(const bot_settings& settings, std::FILE* out, std::FILE* errors, std::vector<bot_game_result>* results)
 {
     engine::audio::open(engine::audio::backend_kind::null);
+    // Nothing is drawn: a picture's size is all the screens need, its pixels are never decoded.
+    engine::gfx::decode_pictures_on_demand(true);
+    struct decoding_restored {
+        ~decoding_restored() { engine::gfx::decode_pictures_on_demand(false); }
+    } restored;
     sounds::set_use_sounds([] { return false; });
     localization::set_language(localization::language_name::english);
     int won = 0;

@@ -176,6 +176,40 @@ TEST_F(sprite_files, damaged_pictures_show_the_fallback_with_a_reason)
     }
 }
 
+// A run that never draws (the bot) sizes and cuts its sheets from the pictures' headers and decodes
+// pixels only when asked; a picture whose pixels turn out broken shows the fallback from then on.
+TEST_F(sprite_files, pictures_decoded_on_demand_are_sized_by_their_header_until_their_pixels_are_asked_for)
+{
+    write("sprites/ui.png", png(64, 32));
+    write("sprites/ui.sprites", "play 0 0 32 32\nstop 32 0 32 32\n");
+    const std::string whole = png(32, 16);
+    write("sprites/cut.png", whole.substr(0, whole.size() / 2)); // the header whole, the pixels cut
+    write("sprites/grid.png", png(8, 8));
+    decode_pictures_on_demand(true);
+    const auto sheet = load_sprite_sheet("sprites/ui");
+    const auto cut = load_texture("sprites/cut");
+    decode_pictures_on_demand(false);
+    const auto at_once = load_texture("sprites/grid");
+
+    EXPECT_EQ(sheet->texture->width(), 64);
+    EXPECT_EQ(sheet->texture->height(), 32);
+    EXPECT_EQ(load_sprite("sprites/ui/stop")->uv_rect(), glm::vec4(0.5f, 0, 0.5f, 1));
+    EXPECT_FALSE(sheet->texture->is_fallback());
+    EXPECT_FALSE(sheet->texture->holds_pixels()) << "nothing asked for the pixels yet";
+    ASSERT_EQ(sheet->texture->picture().pixels.size(), 64u * 32u * 4u);
+    EXPECT_EQ(sheet->texture->picture().pixels[0], 200);
+    EXPECT_TRUE(sheet->texture->holds_pixels());
+
+    EXPECT_EQ(cut->width(), 32);
+    EXPECT_FALSE(cut->is_fallback());
+    cut->picture();
+    EXPECT_TRUE(cut->is_fallback());
+    EXPECT_EQ(cut->width(), 64) << "the checkerboard's size once the pixels failed";
+
+    EXPECT_EQ(at_once->width(), 8);
+    EXPECT_TRUE(at_once->holds_pixels()) << "with the switch off, asking the size waits for the decoding";
+}
+
 TEST_F(sprite_files, a_raw_picture_loads_before_a_png_of_the_name_and_a_damaged_one_shows_the_fallback)
 {
     image picture;

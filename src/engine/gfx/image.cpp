@@ -13,7 +13,7 @@
 
 namespace engine::gfx {
 
-bool image_header_ok(std::string_view bytes, std::string* error)
+bool image_header_ok(std::string_view bytes, std::string* error, int* width_out, int* height_out)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         if (error) *error = bytes.empty() ? "empty file" : "file too large";
@@ -31,6 +31,8 @@ bool image_header_ok(std::string_view bytes, std::string* error)
                      std::to_string(max_image_side) + " pixels a side";
         return false;
     }
+    if (width_out) *width_out = width;
+    if (height_out) *height_out = height;
     return true;
 }
 

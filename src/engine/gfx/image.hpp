@@ -29,8 +29,9 @@ constexpr int max_image_side = 8192;
 std::optional<image> decode_image(std::string_view bytes, std::string* error = nullptr);
 
 // Whether the header of PNG (or other stb_image) bytes reads and gives a size decode_image takes;
-// if not, the reason goes into `error` when given. Decodes no pixels.
-bool image_header_ok(std::string_view bytes, std::string* error = nullptr);
+// if not, the reason goes into `error` when given; if so, the size into `width` and `height` when
+// given. Decodes no pixels.
+bool image_header_ok(std::string_view bytes, std::string* error = nullptr, int* width = nullptr, int* height = nullptr);
 
 // The raw picture files of generated pictures (the planet's, made at build time): "EFRGBA01",
 // width and height as 32-bit little-endian numbers, then the pixels as in `image`. Read with one

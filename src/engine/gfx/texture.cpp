@@ -36,6 +36,7 @@ using texture_key = std::tuple<std::string, filter_mode, bool, wrap_mode, wrap_m
 std::map<texture_key, std::shared_ptr<texture>> s_textures;
 bool s_prefer_half_size = false;
 constexpr std::string_view half_size_suffix = "@half";
+bool s_decode_on_demand = false;
 
 // A raw picture is found before a PNG of the same name: it loads without decoding.
 std::filesystem::path locate_picture(std::string_view path)
@@ -89,10 +90,12 @@ texture::texture(image picture, texture_options options, std::string name)
 }
 
 texture::texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
-                 std::string name)
+                 std::string name, int header_width, int header_height)
     : gpu_resource(resource_kind::texture),
       m_decoding(std::move(decoding)),
       m_error_prefix(std::move(error_prefix)),
+      m_header_width(header_width),
+      m_header_height(header_height),
       m_from_resource(true),
       m_options(options),
       m_name(std::move(name))
@@ -187,6 +190,7 @@ std::shared_ptr<texture> load_texture(std::string_view asked, const texture_opti
     try {
         const std::filesystem::path file = locate_picture(path);
         std::string reason;
+        int width = 0, height = 0;
         if (is_raw(file)) {
             made = std::make_shared<texture>(in_background([file, mipmaps = options.mipmaps] {
                                                  decoded_picture result;
@@ -196,15 +200,18 @@ std::shared_ptr<texture> load_texture(std::string_view asked, const texture_opti
                                                  return result;
                                              }),
                                              error_prefix, options, name);
-        } else if (std::string bytes = res::read(path, {".png"}); image_header_ok(bytes, &reason)) {
-            made = std::make_shared<texture>(in_background([bytes = std::move(bytes), mipmaps = options.mipmaps] {
-                                                 decoded_picture result;
-                                                 result.picture = decode_image(bytes, &result.reason);
-                                                 if (result.picture && mipmaps)
-                                                     result.mip_levels = mip_chain(*result.picture);
-                                                 return result;
-                                             }),
-                                             error_prefix, options, name);
+        } else if (std::string bytes = res::read(path, {".png"}); image_header_ok(bytes, &reason, &width, &height)) {
+            auto decode = [bytes = std::move(bytes), mipmaps = options.mipmaps] {
+                decoded_picture result;
+                result.picture = decode_image(bytes, &result.reason);
+                if (result.picture && mipmaps) result.mip_levels = mip_chain(*result.picture);
+                return result;
+            };
+            if (s_decode_on_demand)
+                made = std::make_shared<texture>(std::async(std::launch::deferred, std::move(decode)).share(),
+                                                 error_prefix, options, name, width, height);
+            else
+                made = std::make_shared<texture>(in_background(std::move(decode)), error_prefix, options, name);
         } else {
             log::error(error_prefix + reason);
         }
@@ -214,6 +221,11 @@ std::shared_ptr<texture> load_texture(std::string_view asked, const texture_opti
     if (!made) made = std::make_shared<texture>(image{}, options, name);
     s_textures.emplace(key, made);
     return made;
+}
+
+void decode_pictures_on_demand(bool on_demand)
+{
+    s_decode_on_demand = on_demand;
 }
 
 namespace detail {

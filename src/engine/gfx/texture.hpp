@@ -1,8 +1,8 @@
 // Textures: an RGBA picture plus how it is sampled (filtering, mipmaps, wrapping), loaded from raw
 // picture (".rgba", see image.hpp) or PNG resources with a visible fallback. A picture from the resources is decoded on
-// a worker thread (the first look at it waits for that), and its pixels are let go once a renderer has its own copy;
-// they are decoded again if they are asked for later. DOES NOT upload: the renderer does that on
-// first use.
+// a worker thread (the first look at it waits for that; in runs that never draw, only when its
+// pixels are asked for), and its pixels are let go once a renderer has its own copy; they are
+// decoded again if they are asked for later. DOES NOT upload: the renderer does that on first use.
 #pragma once
 #include "engine/gfx/gpu_resource.hpp"
 #include "engine/gfx/image.hpp"
@@ -37,14 +37,16 @@ public:
     texture(image picture, texture_options options, std::string name);
     // The picture of a resource, being decoded: `name` is the resource path it can be read from
     // again. A decoding that fails is logged when it is first waited for.
+    // A decoding put off until the pixels are asked for (decode_pictures_on_demand) comes with the
+    // size its file's header gives, so that the size is known without decoding.
     texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
-            std::string name);
+            std::string name, int header_width = 0, int header_height = 0);
 
     // The magenta and black checkerboard that stands in for a missing or broken picture.
     static std::shared_ptr<texture> fallback();
 
-    int width() const { return ready().width; }
-    int height() const { return ready().height; }
+    int width() const { return put_off() ? m_header_width : ready().width; }
+    int height() const { return put_off() ? m_header_height : ready().height; }
     // The pixels; for a resource picture whose pixels were let go, decoded again from the file.
     const image& picture() const;
     // The mipmap levels below the picture when they were made with it (a resource picture loaded
@@ -56,9 +58,10 @@ public:
     }
     const texture_options& options() const { return m_options; }
     const std::string& name() const { return m_name; }
+    // A picture whose decoding is put off counts as whole until its pixels are decoded.
     bool is_fallback() const
     {
-        ready();
+        if (!put_off()) ready();
         return m_fallback;
     }
 
@@ -73,6 +76,7 @@ public:
 private:
     // The picture once decoding is done (width and height stay known after the pixels are let go).
     const image& ready() const;
+    bool put_off() const { return m_header_width > 0 && m_decoding.valid(); }
 
     // Mutable: decoding finishes, and pixels are let go and decoded again, behind const accessors
     // (all on the main thread).
@@ -82,6 +86,8 @@ private:
     mutable bool m_released = false;
     mutable bool m_fallback = false;
     std::string m_error_prefix;
+    int m_header_width = 0;
+    int m_header_height = 0;
     bool m_from_resource = false;
     texture_options m_options;
     std::string m_name;
@@ -99,6 +105,11 @@ std::shared_ptr<texture> load_texture(std::string_view path, const texture_optio
 // sample mostly the level the copy holds), and the copy loads in a quarter of the time and memory.
 // Textures loaded already keep their size. Not preferred until set.
 void prefer_half_size_pictures(bool prefer);
+
+// For runs that never draw (the bot): resource pictures loaded from now on are decoded when their
+// pixels are first asked for, on the asking thread, not at once on a worker; their size comes from
+// the header. PNG pictures only (raw pictures cost a read, not a decoding). Off until set.
+void decode_pictures_on_demand(bool on_demand);
 
 // Forgets every cached texture, sprite sheet and shader (tests; content reload).
 void clear_asset_cache();
