@@ -203,7 +203,7 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
         const screens_of_running_game now = screens_of_running_game(app);
         return now.tree != r.tree || now.planet != r.planet;
     };
-    // Real time: the game is paused or slowed meanwhile. Ends early with the round.
+    // Engine time, which runs while the game is paused or slowed. Ends early with the round.
     const auto wait_real_seconds = [&gone](double seconds) {
         const double end = engine::host::time() + seconds;
         return engine::scene::wait_until{[&gone, end] { return gone() || engine::host::time() >= end; }};
@@ -323,14 +323,19 @@ engine::scene::routine tutorial_helper::play_round(endfall_application& app, rou
     for (int purchase = 0; purchase < 2; ++purchase) {
         m_step = 11;
         app.show_click_filter(object_of(tree.m_focus_panel), {});
+        // The first node for sale that the player can pay: pointing at one beyond the points
+        // left would leave the player with a buy button that does nothing and no way on.
         const std::vector<story_ui_4::node*> available = tree.get_available_nodes();
-        if (available.empty()) {
+        const auto payable = std::find_if(available.begin(), available.end(), [&r](const story_ui_4::node* n) {
+            return n->m_tree_node && r.running->can_buy(*n->m_tree_node);
+        });
+        if (payable == available.end()) {
             tree.m_acceptable_node = nullptr;
             hide_hand();
             app.hide_click_filter();
             break;
         }
-        story_ui_4::node& target = *available.front();
+        story_ui_4::node& target = **payable;
         if (purchase == 1) target.m_kill_speed = std::max(target.m_kill_speed, least_guided_kill_speed);
         point_hand_at(tree.get_node_screen_position(target));
         tree.m_acceptable_node = &target;

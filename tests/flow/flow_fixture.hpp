@@ -24,12 +24,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace flow_test {
 
 class flow_fixture : public testing::Test {
 protected:
-    flow_fixture()
+    // A data directory of this process's own: ctest runs test executables at once, and other
+    // worktrees run theirs on the same machine.
+    explicit flow_fixture(const char* data_directory = "endfall_flow_test")
+        : m_data(std::filesystem::path(testing::TempDir()) /
+                 (data_directory + std::string("_") + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(m_data);
         std::filesystem::create_directories(m_data);
@@ -137,7 +144,7 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
     }
 
-    std::filesystem::path m_data = std::filesystem::path(testing::TempDir()) / "endfall_flow_test";
+    std::filesystem::path m_data;
     bool m_with_tutorial = false;
     std::unique_ptr<engine::host::game_host> m_host;
     std::unique_ptr<endfall::endfall_application> m_app;

@@ -29,6 +29,7 @@
 #include "screens/tree/story_ui_4.hpp"
 #include "sound/ui_sound_helper.hpp"
 #include "ui/ui_components.hpp"
+#include "support/linked_resources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,7 @@ protected:
     {
         if (!m_custom_root.empty()) fs::remove_all(m_custom_root);
         m_custom_root = fs::path(testing::TempDir()) / ("endfall_tree_host_" + name);
-        fs::remove_all(m_custom_root);
-        fs::create_directories(m_custom_root / "scenarios" / name);
-        const auto link_all = [](const fs::path& from, const fs::path& to) {
-            for (const auto& entry : fs::directory_iterator(from))
-                if (!fs::exists(to / entry.path().filename()))
-                    fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
-        };
-        link_all(m_real_root / "scenarios", m_custom_root / "scenarios");
-        link_all(m_real_root, m_custom_root);
+        test_support::link_resources(m_real_root, m_custom_root, fs::path("scenarios") / name);
         std::FILE* out = std::fopen((m_custom_root / "scenarios" / name / "tree.xml").c_str(), "w");
         const std::string text = endfall::serializer::to_string(tree);
         std::fwrite(text.data(), 1, text.size(), out);
