@@ -16,9 +16,11 @@
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/screen.hpp"
 #include "tutorial/hand.hpp"
+#include "ui/click_filter_ui.hpp"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -187,6 +189,18 @@ object* find_ui_object(const engine::scene::world& w, std::string_view path)
     return w.find_path(path);
 }
 
+// The tutorial's click filter covers the whole screen but passes a tap on to the one object it
+// lets through: for that object, and what lies on it, the filter is no cover.
+bool passes_through_to(const object& hit, const object& target)
+{
+    for (const object* o = &hit; o; o = o->parent())
+        if (const auto* filter = o->get_component<click_filter_helper>()) {
+            const object* acceptable = filter->m_acceptable_object.get();
+            return acceptable && is_under(&target, acceptable);
+        }
+    return false;
+}
+
 std::string why_not_tappable(const engine::scene::world& w, const object& target)
 {
     if (!target.active_in_hierarchy()) return "is not shown";
@@ -200,8 +214,11 @@ std::string why_not_tappable(const engine::scene::world& w, const object& target
     const std::optional<glm::vec2> at = locate(target);
     if (!at) return "is off screen";
     const auto hits = engine::ui::raycast_all(w, *at);
-    if (!hits.empty() && !is_under(hits.front().object, &target) && !is_under(&target, hits.front().object))
-        return "is covered by " + ui_path(*hits.front().object);
+    const auto top = std::find_if(hits.begin(), hits.end(), [&](const engine::ui::raycast_hit& hit) {
+        return !hit.object || !passes_through_to(*hit.object, target);
+    });
+    if (top != hits.end() && !is_under(top->object, &target) && !is_under(&target, top->object))
+        return "is covered by " + ui_path(*top->object);
     return {};
 }
 

@@ -4,6 +4,11 @@
 #include "engine/scene/object.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
+
+#include <glm/common.hpp>
+
+#include <limits>
 
 namespace endfall {
 
@@ -66,7 +71,19 @@ std::optional<glm::vec2> hand::pointing_at() const
 void hand::place(glm::vec2 position)
 {
     m_position = position;
-    if (auto* rect = owner().get_component<engine::ui::rect_transform>()) rect->set_world_position(position);
+    if (auto* rect = owner().get_component<engine::ui::rect_transform>()) {
+        // The picture hangs below and to the right of the fingertip. Near the right or the bottom
+        // edge (a button in a corner) it is mirrored about the fingertip so that it stays on screen.
+        owner().set_local_scale({1, 1, 1});
+        rect->set_world_position(position);
+        glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const glm::vec3& corner : rect->world_corners()) {
+            low = glm::min(low, glm::vec2(corner));
+            high = glm::max(high, glm::vec2(corner));
+        }
+        const glm::vec2 screen = engine::ui::screen_size();
+        owner().set_local_scale({high.x > screen.x ? -1.0f : 1.0f, low.y < 0 ? -1.0f : 1.0f, 1.0f});
+    }
     owner().set_as_last_sibling();
 }
 
