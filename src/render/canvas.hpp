@@ -96,27 +96,32 @@ inline canvas::quad_room canvas::begin_quad(const texture_ref& texture)
 {
     if (texture != m_current_texture || !m_current_texture) change_texture(texture);
     if (!m_positions.fits(4)) grow_lists();
-    const auto first = static_cast<std::uint32_t>(m_positions.size());
-    return {first, m_indices.extend_within(6), m_positions.extend_within(4), m_uvs.extend_within(4),
-            m_colors.extend_within(4)};
+    // One size read for all four lists: they hold the same number of quads.
+    const std::size_t vertices = m_positions.size();
+    return {static_cast<std::uint32_t>(vertices), m_indices.extend_within_from(vertices / 4 * 6, 6),
+            m_positions.extend_within_from(vertices, 4), m_uvs.extend_within_from(vertices, 4),
+            m_colors.extend_within_from(vertices, 4)};
 }
+
+// Vectors built in registers (GCC and Clang vector extension) and stored whole: one wide store
+// instead of four narrow ones. A vector type aliases its element type only, so the compiler need not
+// read the lists' sizes and places again after each store.
+using canvas_float4 = float __attribute__((vector_size(16), aligned(4)));
+using canvas_uint4 = std::uint32_t __attribute__((vector_size(16), aligned(4)));
+using canvas_uint2 = std::uint32_t __attribute__((vector_size(8), aligned(4)));
 
 inline void canvas::write_indices(std::uint32_t* i, std::uint32_t n)
 {
-    i[0] = n;
-    i[1] = n + 1;
-    i[2] = n + 2;
-    i[3] = n;
-    i[4] = n + 2;
-    i[5] = n + 3;
+    *reinterpret_cast<canvas_uint4*>(i) = canvas_uint4{n, n + 1, n + 2, n};
+    *reinterpret_cast<canvas_uint2*>(i + 4) = canvas_uint2{n + 2, n + 3};
 }
 
 inline void canvas::write_uvs(glm::vec2* uv, float u_start, float v_start, float u_size, float v_size)
 {
-    uv[0] = {u_start, v_start};
-    uv[1] = {u_start, v_start + v_size};
-    uv[2] = {u_start + u_size, v_start + v_size};
-    uv[3] = {u_start + u_size, v_start};
+    const float u_end = u_start + u_size, v_end = v_start + v_size;
+    auto* out = reinterpret_cast<canvas_float4*>(uv);
+    out[0] = canvas_float4{u_start, v_start, u_start, v_end};
+    out[1] = canvas_float4{u_end, v_end, u_end, v_start};
 }
 
 inline void canvas::write_colors(engine::gfx::color32* out, const glm::vec4& color)
@@ -124,8 +129,8 @@ inline void canvas::write_colors(engine::gfx::color32* out, const glm::vec4& col
     std::uint32_t packed;
     const engine::gfx::color32 c = engine::gfx::color32::from(color);
     std::memcpy(&packed, &c, sizeof packed);
-    const std::uint32_t four[4] = {packed, packed, packed, packed};
-    std::memcpy(out, four, sizeof four);
+    const canvas_uint4 four{packed, packed, packed, packed};
+    std::memcpy(static_cast<void*>(out), &four, sizeof four);
 }
 
 inline void canvas::render_quad(glm::vec2 position, glm::vec2 size, const texture_ref& texture, const glm::vec4& color,
@@ -134,13 +139,10 @@ inline void canvas::render_quad(glm::vec2 position, glm::vec2 size, const textur
     const quad_room room = begin_quad(texture);
     write_indices(room.indices, room.first);
     const float left = position.x, bottom = position.y, right = position.x + size.x, top = position.y + size.y;
-    // Three 16-byte vectors built in registers (GCC and Clang vector extension): three wide stores
-    // instead of twelve narrow ones.
-    using float4 = float __attribute__((vector_size(16), aligned(4), may_alias));
-    auto* corners = reinterpret_cast<float4*>(room.positions);
-    corners[0] = float4{left, bottom, z, left};
-    corners[1] = float4{top, z, right, top};
-    corners[2] = float4{z, right, bottom, z};
+    auto* corners = reinterpret_cast<canvas_float4*>(room.positions);
+    corners[0] = canvas_float4{left, bottom, z, left};
+    corners[1] = canvas_float4{top, z, right, top};
+    corners[2] = canvas_float4{z, right, bottom, z};
     write_uvs(room.uvs, u_start, v_start, u_size, v_size);
     write_colors(room.colors, color);
 }

@@ -54,6 +54,12 @@ public:
         m_size += count;
         return at;
     }
+    // The same when the list is known to hold `size` values now (lists that grow in step).
+    T* extend_within_from(size_t size, size_t count)
+    {
+        m_size = size + count;
+        return m_data.get() + size;
+    }
 
 private:
     std::unique_ptr<T[]> m_data;
