@@ -221,8 +221,15 @@ int run_game(endfall::command_line options)
     }
     endfall::services::configure(services);
 
-    // Headless runs play on the null backend, which still tracks every source for the tests.
-    engine::audio::open(options.headless ? engine::audio::backend_kind::null : engine::audio::backend_kind::automatic);
+    // Headless runs play on the null backend, which still tracks every source for the tests. A window
+    // opens the sound device once its first frame is shown: finding none (or a slow sound server)
+    // took about 100 ms before the first picture. The music started meanwhile starts again on it.
+    engine::audio::open(engine::audio::backend_kind::null);
+    if (!options.headless)
+        settings.after_first_frame = [] {
+            engine::audio::open(engine::audio::backend_kind::automatic);
+            endfall::sounds::restart_music();
+        };
     int status = 1;
     try {
         engine::host::game_host host(settings);

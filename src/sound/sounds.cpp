@@ -107,6 +107,11 @@ void sounds::play_ambient_music(music_name name)
     if (m_music->get_clip()) m_music->play();
 }
 
+void sounds::restart_music()
+{
+    if (m_music && m_music->get_clip()) m_music->play();
+}
+
 void sounds::stop_ambient_music()
 {
     m_music.reset();

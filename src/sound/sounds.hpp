@@ -55,6 +55,9 @@ public:
 
     static void play_ambient_music(music_name name);
     static void stop_ambient_music();
+    // Plays the current track again from its start on the backend in use now (a sound device
+    // opened after the music started on the null backend).
+    static void restart_music();
     static void enable_music(bool value);
     static void set_ambient_music_volume(float volume);
 

@@ -66,13 +66,15 @@ engine::host::settings headless(std::optional<std::int64_t> frames)
 TEST(host, frame_limit_runs_whole_frames_in_order_then_quits_once)
 {
     engine::host::set_target_frame_rate(0);
-    engine::host::game_host host(headless(3));
+    engine::host::settings settings = headless(3);
+    settings.after_first_frame = [] { s_calls += 'f'; };
+    engine::host::game_host host(settings);
     s_calls.clear();
     recorder& r = host.world().create("Main Camera").add_component<recorder>();
     host.world().set_time_scale(0.5f);
     EXPECT_EQ(host.run(), 0);
 
-    EXPECT_EQ(s_calls, "wsurururq");
+    EXPECT_EQ(s_calls, "wsurfururq");  // f: after_first_frame, once
     EXPECT_FLOAT_EQ(r.last_dt, 0.01f); // the fixed frame time, scaled by the world
     EXPECT_FLOAT_EQ(engine::host::delta_time(), 0.01f);
     // Post-render gets the camera image, the size of the screen, and the screen as destination.

@@ -172,6 +172,20 @@ TEST_F(sound_player, an_ogg_track_streams_so_starting_and_switching_decode_nothi
     EXPECT_EQ(engine::audio::playing_count(), 1u);
 }
 
+TEST_F(sound_player, music_started_before_the_device_opened_starts_again_on_it)
+{
+    sounds::play_ambient_music(music_name::menu);
+    ASSERT_TRUE(sounds::music()->is_playing());
+    engine::audio::open(engine::audio::backend_kind::null); // a new backend: its sources stopped
+    EXPECT_FALSE(sounds::music()->is_playing());
+    sounds::restart_music();
+    EXPECT_TRUE(sounds::music()->is_playing());
+    EXPECT_TRUE(sounds::music()->loop());
+    sounds::stop_ambient_music();
+    sounds::restart_music(); // no track: nothing to start
+    EXPECT_EQ(engine::audio::playing_count(), 0u);
+}
+
 TEST_F(sound_player, a_missing_or_unknown_track_leaves_the_source_silent)
 {
     for (music_name name : {music_name::intro, music_name(3)}) {

@@ -116,7 +116,6 @@ game_host::game_host(const settings& config) : m_settings(config)
     } else {
         m_window = std::make_unique<host::window>(config.title, config.width, config.height, config.fullscreen,
                                                   config.offscreen);
-        if (!config.icon.empty()) m_window->set_icon(config.icon);
         m_renderer = gfx::gl::create_renderer(m_window->native(), gfx::gl::preferred_api());
         if (!m_renderer) throw window_error("cannot make an OpenGL 3.3 core or ES 3.0 context for the window");
     }
@@ -250,6 +249,12 @@ int game_host::run()
         audio::advance(delta);
         if (m_settings.bench) m_timing.end_update();
         fine = guarded("render", [&] { render_frame(); }) && fine;
+        if (s_clock.frame_count() == 1) {
+            // The icon's picture is decoded once the first frame is shown: the window does not wait.
+            if (m_window && !m_settings.icon.empty()) m_window->set_icon(m_settings.icon);
+            if (m_settings.after_first_frame)
+                fine = guarded("after the first frame", m_settings.after_first_frame) && fine;
+        }
         if (m_settings.bench) m_timing.end_frame();
         m_world->end_frame();
         failing_frames = fine ? 0 : failing_frames + 1;

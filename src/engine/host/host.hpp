@@ -17,6 +17,7 @@
 //      copies it to the screen; the image is copied when none did); the UI is drawn over the
 //      screen; the last frame of a --screenshot run is written; present. While an idle redraw rate
 //      is set, a frame in which nothing visible changed is neither drawn nor presented.
+//      After the first frame, the window gets its icon and the settings' after_first_frame runs.
 //   5. end of frame: the memory of what was destroyed during the frame is reclaimed.
 //   6. wait, when the target frame rate leaves time over (at most 30 frames a second while the
 //      window is minimised or hidden, so a game nobody sees does not keep the cores busy).
@@ -32,6 +33,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,9 @@ struct settings {
     std::filesystem::path screenshot;     // write the last frame (of `frames`) to this PNG
     bool bench = false;                   // time every frame; print median and p99 at quit
     frame_clock::delta_filter frame_time; // sees (and may replace) every frame's duration
+    // Runs once, right after the first frame is presented: what the first picture does not need
+    // (the game opens the sound device there).
+    std::function<void()> after_first_frame;
 };
 
 class game_host {
