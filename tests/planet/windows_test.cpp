@@ -165,11 +165,24 @@ TEST_F(planet_windows, world_info_gives_the_figures_of_the_game)
     struct {
         std::vector<std::string> ids;
         bool plus;
-    } cases[] = {{{"KEY_A"}, false}, {{"KEY_A", "KEY_B"}, true}};
+        const char* last_line;
+    } cases[] = {{{}, false, "EscapeNotStarted"}, {{"KEY_A"}, false, "Escape0"}, {{"KEY_A", "KEY_B"}, true, "Escape1"}};
+    std::vector<float> heights;
     for (const auto& c : cases) {
         world_info_ui info(*running, c.ids, [] {});
         info.show(false);
-        frames(2); // the template's text helpers run: the difficulty keeps this game's level
+        frames(20); // the template's text helpers run: the difficulty keeps this game's level
+        // The panel ends a little under its last line, so two countermeasures make it longer.
+        const auto box = [&](const std::string& path) {
+            const auto* rect = info.find_child(path).get_component<ui::rect_transform>();
+            rect->apply_layout();
+            return rect->world_rect();
+        };
+        const float room = box("Window/EscapePanel/" + std::string(c.last_line)).min.y - box("Window").min.y;
+        EXPECT_GT(room, 0) << c.last_line;
+        EXPECT_LT(room, 60) << c.last_line;
+        heights.push_back(box("Window").size.y);
+        if (c.ids.empty()) continue;
         EXPECT_EQ(text(info, "Window/DiedPanel/Text"), "1 234 567");
         EXPECT_FALSE(info.find_child("Window/EscapePanel/EscapeNotStarted").active_self());
         EXPECT_TRUE(info.find_child("Window/EscapePanel/Escape0").active_self());
@@ -177,6 +190,8 @@ TEST_F(planet_windows, world_info_gives_the_figures_of_the_game)
         EXPECT_EQ(info.find_child("Window/EscapePanel/Escape1").active_self(), c.plus);
         EXPECT_EQ(text(info, "Window/DifficultyPanel/Text"), localization::localize("DIFFICULTY_MEDIUM"));
     }
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_GT(heights[2], heights[1] + 100);
     EXPECT_STREQ(world_info_ui::difficulty_key(0), "DIFFICULTY_EASY");
     EXPECT_STREQ(world_info_ui::difficulty_key(2), "DIFFICULTY_HARD");
     EXPECT_STREQ(world_info_ui::difficulty_key(7), "DIFFICULTY_HARD");

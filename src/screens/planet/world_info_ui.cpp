@@ -5,8 +5,11 @@
 #include "core/localization.hpp"
 #include "core/localized_text_helper.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "model/evolving_tree.hpp"
 #include "model/game.hpp"
+
+#include <algorithm>
 
 namespace endfall {
 
@@ -77,7 +80,23 @@ world_info_ui::world_info_ui(const game& running, const std::vector<std::string>
     find_child("Window/EscapePanel/Escape1").set_active(second);
     if (started) text_of(*this, "Window/EscapePanel/Escape0").value = localization::localize(escape_node_ids[0]);
     if (second) text_of(*this, "Window/EscapePanel/Escape1").value = localization::localize(escape_node_ids[1]);
+    end_under_the_last_line();
     hide();
+}
+
+void world_info_ui::end_under_the_last_line()
+{
+    constexpr float margin = 50;
+    auto* window = find_child("Window").get_component<engine::ui::rect_transform>();
+    engine::scene::object& escape = find_child("Window/EscapePanel");
+    auto* escape_rect = escape.get_component<engine::ui::rect_transform>();
+    if (!window || !escape_rect) return;
+    // The rows hang from the top, so only the height changes; the escape lines are the last rows.
+    float used = 0;
+    for (const auto& line : escape.children())
+        if (const auto* rect = line->get_component<engine::ui::rect_transform>(); rect && line->active_self())
+            used = std::max(used, rect->size_delta.y - rect->anchored_position.y);
+    window->size_delta.y = -escape_rect->anchored_position.y + used + margin;
 }
 
 } // namespace endfall

@@ -23,6 +23,10 @@ public:
 
     // The difficulty's text key: easy, medium, or hard for any other level.
     static const char* difficulty_key(int level);
+
+private:
+    // The panel ends a margin under the last escape line it shows (none, one or two countermeasures).
+    void end_under_the_last_line();
 };
 
 } // namespace endfall
