@@ -19,6 +19,8 @@ opened_scenario_ui::opened_scenario_ui(const scenario& opened, std::function<voi
         t->value = localization::localize(opened.localization_id.value_or(""));
     if (auto picture = first_sprite(opened.icon_sprite.value_or("")))
         if (auto* image = find_child("Window/Image").get_component<engine::ui::image>()) image->sprite = picture;
+    if (auto sky = first_sprite(opened.story_background_texture.value_or("")))
+        if (auto* image = find_child("Window/Sky").get_component<engine::ui::image>()) image->sprite = sky;
     if (auto* close_button = find_child("Window/Close").get_component<engine::ui::button>())
         close_button->add_listener([this] { close(); });
     if (auto* backdrop = m_ui->get_component<pointer_handler_helper>())
