@@ -9,8 +9,8 @@
 # - a game in progress in each scenario: begun headless by start_a_game.script under the quick
 #   tuning of tests/data/tree_script (points gather themselves), then continued from its save on
 #   the game's own resources by in_progress.script (planet, tree, kill speed, new achievement);
-# - a won and a lost game: the save of nowadays moved to its last seconds (fewer people left; for
-#   the lost one also the escape almost done), continued by won.script and lost.script.
+# - a won game and a game humanity escaped: played headless the same way to a few seconds before
+#   their ends (won_begin.script, lost_begin.script), then continued by won.script and lost.script.
 # Needs the release build and the generated content.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,31 +27,22 @@ rm -rf build/gallery
 saves=build/gallery/.saves
 mkdir -p "$saves"
 
-# The beginnings of the games, one save each.
-for scenario in "${scenarios[@]}"; do
-  mkdir -p "$saves/$scenario"
-  cp tools/gallery/progress.xml "$saves/$scenario/application_data.xml"
-  sed "s|SCENARIO|$scenario|g" tools/gallery/start_a_game.script > "$saves/$scenario.script"
-  if ! "$game" --headless --fixed-dt 0.0166 --seed 1 --data-dir "$saves/$scenario" --resources tests/data/tree_script \
-    --script "$saves/$scenario.script" > "$saves/$scenario.log" 2>&1; then
-    echo "gallery: the game of $scenario could not begin; $saves/$scenario.log:" >&2
-    tail -5 "$saves/$scenario.log" >&2
+# begin NAME SCRIPT [SCENARIO]: the beginning of a game, played headless and saved in $saves/NAME.
+begin() {
+  local save=$saves/$1
+  mkdir -p "$save"
+  cp tools/gallery/progress.xml "$save/application_data.xml"
+  sed "s|SCENARIO|${3:-}|g" "tools/gallery/$2" > "$save.script"
+  if ! "$game" --headless --fixed-dt 0.0166 --seed 1 --data-dir "$save" --resources tests/data/tree_script \
+    --script "$save.script" > "$save.log" 2>&1; then
+    echo "gallery: the game $1 could not begin ($2); the end of $save.log:" >&2
+    tail -5 "$save.log" >&2
     exit 1
   fi
-done
-# near_end NAME FIELD VALUE...: a copy of the nowadays save as NAME with each FIELD set to VALUE.
-near_end() {
-  local name=$1 save=$saves/$1/game_data.xml
-  shift
-  cp -r "$saves/nowadays" "$saves/$name"
-  while (($#)); do
-    grep -q "<$1>[^<]*</$1>" "$save" || { echo "gallery: the saved game has no $1" >&2; exit 1; }
-    sed -i "s|<$1>[^<]*</$1>|<$1>$2</$1>|" "$save"
-    shift 2
-  done
 }
-near_end won m_population 400000000
-near_end lost m_population 400000000 m_escape_time 118 m_escape 0.98
+for scenario in "${scenarios[@]}"; do begin "$scenario" start_a_game.script "$scenario"; done
+begin won won_begin.script
+begin lost lost_begin.script
 
 shots=()
 for lang in en ru; do
