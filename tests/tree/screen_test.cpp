@@ -242,6 +242,33 @@ TEST_F(tree_screen, the_description_previews_the_purchase)
     EXPECT_EQ(s.m_branch_title->value, "RESISTANCE");
 }
 
+// A language switch in the settings during a game: every text the screen writes follows it, also
+// the prompt shown while nothing is selected.
+TEST_F(tree_screen, its_texts_follow_a_language_switch)
+{
+    using endfall::localization;
+    story_ui_4& s = open("nowadays", 0);
+    s.show(0);
+    settle();
+    ASSERT_EQ(s.m_selected, nullptr);
+    EXPECT_EQ(s.m_description->value, "Choose a storyline");
+    const std::string english_title = s.m_branch_title->value;
+
+    localization::set_language(localization::language_name::russian);
+    frame();
+    EXPECT_EQ(s.m_description->value, localization::text("CHOOSE_STORYLINE"));
+    EXPECT_NE(s.m_description->value, "Choose a storyline");
+    EXPECT_NE(s.m_branch_title->value, english_title);
+
+    s.on_select(s.root()->m_position);
+    frame();
+    EXPECT_EQ(s.m_description->value.find(localization::text(s.root()->m_loc_desc)), 0u) << s.m_description->value;
+    localization::set_language(localization::language_name::english);
+    frame();
+    EXPECT_EQ(s.m_description->value.find(localization::text(s.root()->m_loc_desc)), 0u) << s.m_description->value;
+    EXPECT_NE(s.m_description->value.find("more points"), std::string::npos) << s.m_description->value;
+}
+
 TEST_F(tree_screen, buying_spends_points_opens_children_and_uses_the_allowance)
 {
     story_ui_4& s = open("nowadays", 100);

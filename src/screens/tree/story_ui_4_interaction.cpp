@@ -182,6 +182,8 @@ void story_ui_4::refresh_texts()
         }
     }
 
+    // Written here, not where the selection changes, so that a language switch re-reads it too.
+    if (!m_selected) m_description_text = localization::text("CHOOSE_STORYLINE");
     if (m_selected) {
         node& n = *m_selected;
         if (n.m_state == state::unlocked || n.m_state == state::activated) {
@@ -404,7 +406,6 @@ void story_ui_4::on_current_changed()
             (m_selected->m_parent || m_selected->m_tree_node->m_type != serialize::tree_node_type::escape);
         m_buy_button->owner().set_active(buyable);
     } else {
-        m_description_text = localization::text("CHOOSE_STORYLINE");
         m_buy_button->owner().set_active(false);
     }
 }
