@@ -122,6 +122,11 @@ foreach(flow_script ${flow_scripts})
   set_tests_properties(script_${flow_name} PROPERTIES LABELS smoke
     ENVIRONMENT "SDL_AUDIODRIVER=dummy;ENDFALL_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endforeach()
+# The gallery's played games still reach the states it shows (tools/gallery/gallery.sh --check).
+if(NOT ENDFALL_SANITIZE)
+  add_test(NAME smoke_gallery_states COMMAND bash ${PROJECT_SOURCE_DIR}/tools/gallery/gallery.sh --check)
+  set_tests_properties(smoke_gallery_states PROPERTIES LABELS smoke ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endif()
 # The runner itself: an "# expect-file:" that does not hold fails the run and says why.
 add_test(NAME script_runner_expect_file COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_script.sh ${game}
   ${CMAKE_CURRENT_SOURCE_DIR}/data/scripts/expect_file_fails.script ${CMAKE_CURRENT_BINARY_DIR}/script_runs/expect_file_fails)

@@ -11,9 +11,21 @@
 #   the game's own resources by in_progress.script (planet, tree, kill speed, new achievement);
 # - a won game and a game humanity escaped: played headless the same way to a few seconds before
 #   their ends (won_begin.script, lost_begin.script), then continued by won.script and lost.script.
+# With --check it plays every state headless, in English on the phone, and draws nothing: that the
+# scripts still reach their states (build/gallery_check/).
 # Needs the release build and the generated content.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+check=0
+[[ ${1:-} == --check ]] && check=1
+out_root=build/gallery
+langs=(en ru)
+sizes=(540x960 1080x2280)
+if ((check)); then
+  out_root=build/gallery_check
+  langs=(en)
+  sizes=(540x960)
+fi
 game=build/release/endfall
 sheet=build/release/tools/contact_sheet/contact_sheet
 if [[ ! -x $game || ! -x $sheet || ! -f resources/fonts/PTSans/PTC75F.ttf ]]; then
@@ -23,8 +35,8 @@ fi
 jobs=$(( $(nproc) > 4 ? 4 : $(nproc) ))
 mapfile -t templates < <(find resources/ui -maxdepth 1 -name '*.xml' -printf '%f\n' | sed 's/\.xml$//' | sort)
 scenarios=(nowadays mystic future past)
-rm -rf build/gallery
-saves=build/gallery/.saves
+rm -rf "$out_root"
+saves=$out_root/.saves
 mkdir -p "$saves"
 
 # begin NAME SCRIPT [SCENARIO]: the beginning of a game, played headless and saved in $saves/NAME.
@@ -45,11 +57,11 @@ begin won won_begin.script
 begin lost lost_begin.script
 
 shots=()
-for lang in en ru; do
-  out=build/gallery/$lang
+for lang in "${langs[@]}"; do
+  out=$out_root/$lang
   mkdir -p "$out/fonts/PTSans"
   cp resources/fonts/PTSans/PTC75F.ttf "$out/fonts/PTSans/" # the sheet's labels
-  for size in 540x960 1080x2280; do
+  for size in "${sizes[@]}"; do
     pictures=$out/$size/1_game
     data=$out/$size/.data
     mkdir -p "$pictures" "$data"
@@ -57,7 +69,8 @@ for lang in en ru; do
     safe=""
     [[ $size == 1080x2280 ]] && safe="--safe-area 0,0,1080,2200"
     common="--fixed-dt 0.0166 --seed 1 --size $size --lang $lang $safe"
-    shots+=("--screenshot $out/$size/planet.png --frames 30 --size $size --lang $lang $safe")
+    ((check)) && common="--headless --fixed-dt 0.0166 --seed 1 --lang $lang"
+    ((check)) || shots+=("--screenshot $out/$size/planet.png --frames 30 --size $size --lang $lang $safe")
     # play STATE SCRIPT [SAVE]: the script on a data directory of its own (a copy of SAVE's).
     play() {
       mkdir -p "$data/$1"
@@ -69,6 +82,7 @@ for lang in en ru; do
     for scenario in "${scenarios[@]}"; do play "$scenario" in_progress.script "$scenario"; done
     play won won.script won
     play lost lost.script lost
+    ((check)) && continue
     for t in "${templates[@]}"; do
       shots+=("--template $t --screenshot $out/$size/$t.png --size $size --lang $lang $safe")
     done
@@ -76,8 +90,9 @@ for lang in en ru; do
 done
 failed=0
 printf '%s\n' "${shots[@]}" | xargs -P "$jobs" -I{} sh -c "$game {} > /dev/null 2>&1 || { echo 'gallery: failed: {}' >&2; exit 1; }" || failed=1
-for lang in en ru; do
-  "$sheet" "build/gallery/$lang" "build/gallery/gallery_$lang.png" --cell 256 >/dev/null
-  echo "gallery: build/gallery/gallery_$lang.png"
+((check)) && { ((failed)) || echo "gallery: every state reached"; exit $failed; }
+for lang in "${langs[@]}"; do
+  "$sheet" "$out_root/$lang" "$out_root/gallery_$lang.png" --cell 256 >/dev/null
+  echo "gallery: $out_root/gallery_$lang.png"
 done
 exit $failed
