@@ -5,7 +5,8 @@
 # pictures stay in build/gallery/<lang>/<size>/ (the played states in its folder 1_game/).
 #
 # The played states, each a script of tools/gallery played on the real game:
-# - a new player's first game through its windows (new_game.script);
+# - a new player's first game through its windows (new_game.script), and every step of the
+#   tutorial as the hand and the messages show it (tutorial.script);
 # - a game in progress in each scenario: begun headless by start_a_game.script under the quick
 #   tuning of tests/data/tree_script (points gather themselves), then continued from its save on
 #   the game's own resources by in_progress.script (planet, tree, kill speed, new achievement);
@@ -79,6 +80,7 @@ for lang in "${langs[@]}"; do
       shots+=("$common --data-dir $data/$1 --script $data/$1.script")
     }
     play new new_game.script
+    play tutorial tutorial.script
     for scenario in "${scenarios[@]}"; do play "$scenario" in_progress.script "$scenario"; done
     play won won.script won
     play lost lost.script lost
