@@ -1,6 +1,7 @@
 // The tutorial on trees other than the first scenario's, and its end from outside: what it points
 // at on a tree with one or two branches, a first purchase that brings up no kill-speed window,
-// and a round that ends because the player skipped it or its game or screens went away.
+// a round that ends because the player skipped it or its game or screens went away, and the
+// settings' replay.
 #include "tutorial_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,47 @@ TEST_F(tutorial_rounds, a_round_ended_from_outside_leaves_nothing_behind)
         std::filesystem::remove_all(m_data);
         std::filesystem::create_directories(m_data);
     }
+}
+
+// The settings' "Replay tutorial" in a running game: the flag is set and saved, the running game
+// goes on without the tutorial, and the next new game has it from its first message.
+TEST_F(tutorial_rounds, replay_runs_the_tutorial_in_the_next_new_game_not_the_running_one)
+{
+    start_tutorial_game();
+    ASSERT_TRUE(follow_to_step(3));
+    play(30);
+    tap(engine::ui::rect_transform_center(*ui("tutorial_message_0/Window/Skip")));
+    play(5);
+    ASSERT_FALSE(tutorial().running());
+
+    m_app->on_escape();
+    play(30);
+    press("menu/Window/Settings");
+    play(30);
+    press("settings/Window/ReplayTutorial");
+    play(5);
+    EXPECT_TRUE(m_app->m_state.tutorial);
+    EXPECT_NE(read(progress_file()).find("<tutorial>true</tutorial>"), std::string::npos);
+    m_app->on_escape(); // the settings
+    m_app->on_escape(); // the menu
+    play(120);
+    EXPECT_TRUE(tutorial().running());
+    EXPECT_EQ(tutorial().step(), 0) << "waiting for the next game, not playing this one";
+    EXPECT_EQ(open_message(), "");
+    EXPECT_EQ(click_filter(), nullptr);
+
+    m_app->on_game_session_exit(true);
+    play(5);
+    press("start/New");
+    play(1);
+    choose_scenario("nowadays");
+    play(5);
+    if (shown("new_game_warning/Window/Yes")) press("new_game_warning/Window/Yes"); // the saved game
+    play(70);
+    press("new_game_intro/Adaptive/Continue");
+    ASSERT_TRUE(follow_until([&] { return !open_message().empty(); }, 300));
+    EXPECT_EQ(open_message(), tutorial_message_ui::message_ui_id_0);
+    EXPECT_EQ(tutorial().step(), 3);
 }
 
 } // namespace
