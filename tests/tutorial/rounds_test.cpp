@@ -206,4 +206,21 @@ TEST_F(tutorial_rounds, replay_runs_the_tutorial_in_the_next_new_game_not_the_ru
     EXPECT_EQ(tutorial().step(), 3);
 }
 
+// Quitting half-way and starting the game again: nothing of the tutorial's game was saved, the
+// tutorial is still owed, and the next new game runs it from its first message.
+TEST_F(tutorial_rounds, quitting_half_way_runs_it_again_from_the_first_message_next_time)
+{
+    start_tutorial_game();
+    ASSERT_TRUE(follow_to_step(8));
+    m_app.reset(); // the program quits
+    m_host.reset();
+    EXPECT_FALSE(std::filesystem::exists(saved_game())) << "the tutorial's game is not saved";
+
+    m_asked.clear();
+    start_tutorial_game(); // no saved game to ask about: straight into the new one
+    ASSERT_TRUE(follow_until([&] { return !open_message().empty(); }, 300));
+    EXPECT_EQ(open_message(), tutorial_message_ui::message_ui_id_0);
+    EXPECT_EQ(tutorial().step(), 3);
+}
+
 } // namespace
