@@ -135,6 +135,30 @@ TEST_F(menus, escape_closes_the_top_window_opens_the_game_menu_or_asks_before_qu
     EXPECT_FALSE(m_app->m_game->is_paused());
 }
 
+TEST_F(menus, escape_closes_the_scenario_lists_windows_before_the_list)
+{
+    start();
+    press("start/New");
+    frames(2);
+    const std::string list = "scenarios/Adaptive/";
+    const std::pair<const char*, const char*> windows[] = {
+        {"ScrollView/Viewport/Content/mystic", "selected_scenario"},
+        {"Achievements", "achievements"},
+    };
+    for (const auto& [button, window] : windows) {
+        press(list + button);
+        frames(20);
+        ASSERT_TRUE(shown(window)) << window;
+        m_app->on_escape();
+        frames(20);
+        EXPECT_FALSE(shown(window)) << window;
+        EXPECT_TRUE(shown(list + "Back")) << window << ": the list stays";
+    }
+    m_app->on_escape();
+    frames(2);
+    EXPECT_TRUE(shown("start/New")) << "with no window over it, the list goes back";
+}
+
 TEST_F(menus, escape_on_the_intro_does_nothing)
 {
     start();

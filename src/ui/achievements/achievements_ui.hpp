@@ -1,7 +1,9 @@
 // The achievements window: every achievement of the text table in its order, the reached ones in
-// white, each with its medal or, failing that, the news picture of the node it names.
+// white, each with its medal or, failing that, the news picture of the node it names. Escape closes
+// it as its close button does.
 #pragma once
 #include "ui/base_ui.hpp"
+#include "ui/menus/window_controls.hpp"
 
 #include <memory>
 #include <string>
@@ -20,9 +22,10 @@ struct evolving_tree;
 struct tree_node;
 } // namespace serialize
 
-class achievements_ui : public base_ui {
+class achievements_ui : public base_ui, public escape_closable {
 public:
     explicit achievements_ui(endfall_application& app);
+    void close_by_escape() override { destroy(); }
 
     void show() { base_ui::show(false); }
     using base_ui::show;
