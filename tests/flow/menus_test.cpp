@@ -45,7 +45,7 @@ TEST_F(menus, choosing_a_language_rereads_every_text_on_screen_and_is_saved)
     press("language/Window/Russian");
     frames(1);
     EXPECT_EQ(text("scenarios/Adaptive/ScrollView/Viewport/Content/nowadays/ScenarioName"), "Наши дни");
-    EXPECT_EQ(text("scenarios/Adaptive/Title"), endfall::localization::localize("CHOOSE_STORYLINE"));
+    EXPECT_EQ(text("scenarios/Adaptive/Title"), "Как закончится мир?");
     EXPECT_EQ(endfall::user_files::load_progress(progress_file())->language, 1);
 
     // Closing the language window without a choice changes nothing.
