@@ -71,7 +71,6 @@ for lang in "${langs[@]}"; do
     [[ $size == 1080x2280 ]] && safe="--safe-area 0,0,1080,2200"
     common="--fixed-dt 0.0166 --seed 1 --size $size --lang $lang $safe"
     ((check)) && common="--headless --fixed-dt 0.0166 --seed 1 --lang $lang"
-    ((check)) || shots+=("--screenshot $out/$size/planet.png --frames 30 --size $size --lang $lang $safe")
     # play STATE SCRIPT [SAVE]: the script on a data directory of its own (a copy of SAVE's).
     play() {
       mkdir -p "$data/$1"
