@@ -322,6 +322,7 @@ int main(int argc, char** argv)
 {
     engine::device::set_game_names(endfall::engine_names());
     engine::host::ignore_file_size_signal();
+    engine::host::give_large_blocks_back();
     endfall::command_line options;
     try {
         options = endfall::parse_command_line(argc, argv);

@@ -12,6 +12,7 @@
 #include "engine/ui/components.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -299,6 +300,12 @@ void catch_quit_signals()
 void ignore_file_size_signal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void give_large_blocks_back()
+{
+    constexpr int large_block = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, large_block); // a fixed bound: it no longer rises
 }
 
 void request_quit()

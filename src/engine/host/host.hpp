@@ -112,6 +112,12 @@ void catch_quit_signals();
 // "cannot save" path, instead of SIGXFSZ ending the process. The program's first line.
 void ignore_file_size_signal();
 
+// Memory blocks of a megabyte or more (pictures, their mipmap levels, file contents) are mapped on
+// their own and given back to the system when freed. The C library's default raises that bound,
+// up to 32 MiB, after each large block freed, so the pictures decoded at start and let go after
+// their upload stayed in the heap (about 36 MB of a running game's peak). The program's first lines.
+void give_large_blocks_back();
+
 // Ends the loop before the next frame begins, through the quit path.
 void request_quit();
 bool quit_requested();
