@@ -25,6 +25,13 @@ void show_picture(base_ui& window, std::string_view path, const scenario& s)
             image->sprite = std::move(picture);
 }
 
+// The scenario's sky on the banner at `path`, behind its emblem.
+void show_sky(base_ui& window, std::string_view path, const scenario& s)
+{
+    if (auto sky = first_sprite(s.story_background_texture.value_or("")))
+        if (auto* image = window.find_child(path).get_component<engine::ui::image>()) image->sprite = std::move(sky);
+}
+
 void on_click(base_ui& window, std::string_view path, std::function<void()> action)
 {
     if (auto* button = window.find_child(path).get_component<engine::ui::button>())
@@ -50,8 +57,7 @@ selected_scenario_ui::selected_scenario_ui(endfall_application&, std::function<v
     set_text(*this, "Window/ScenarioDescription",
              localization::localize("SCENARIO_DESC_" + to_upper_case(selected.name.value_or(""))));
     show_picture(*this, "Window/Image", selected);
-    if (auto sky = first_sprite(selected.story_background_texture.value_or("")))
-        if (auto* image = find_child("Window/Sky").get_component<engine::ui::image>()) image->sprite = std::move(sky);
+    show_sky(*this, "Window/Sky", selected);
     fit_text_height(text_at(*this, "Window/ScenarioDescription"), 700);
     fit_panel_to_content(find_child("Window"), 30, 50);
     close_by_button_and_backdrop(*this);
@@ -97,6 +103,7 @@ records_ui::records_ui(endfall_application& app, int scenario_index) : base_ui("
         const scenario& s = catalogue.m_scenarios[static_cast<std::size_t>(scenario_index)];
         set_text(*this, "Window/ScenarioName", localization::localize(s.localization_id.value_or("")));
         show_picture(*this, "Window/Image", s);
+        show_sky(*this, "Window/Sky", s);
     }
     close_by_button_and_backdrop(*this);
     hide();
