@@ -81,6 +81,14 @@ TEST_F(tutorial_rounds, the_guided_purchases_offer_only_what_the_player_can_pay)
     std::vector<std::string> offered;
     m_on_ask = [&](const ask& a) {
         if (a.step != 11) return;
+        if (offered.empty()) {
+            // Markers give the tutorial's points in random amounts (10 to 12 here), and 12 would
+            // pay for the next node too: the player holds exactly the head's price instead.
+            endfall::game& game = *m_app->m_game;
+            const int price =
+                a.acceptable_node->m_tree_node->final_price(game.m_scenario, game.m_state.m_difficulty_level);
+            game.decrease_points(game.num_points() - price);
+        }
         offered.push_back(a.acceptable_node->m_loc_desc);
         EXPECT_TRUE(m_app->m_game->can_buy(*a.acceptable_node->m_tree_node)) << a.acceptable_node->m_loc_desc;
     };
