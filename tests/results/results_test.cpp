@@ -24,11 +24,12 @@ using endfall::ranks_ui;
 
 class completed_test : public results_fixture {
 protected:
-    // Stars shown so far: the copies under the UI root.
-    int visible_star_copies() const
+    // Stars shown so far: the copies directly under `parent` (the results window, or the UI root
+    // where none may be).
+    static int visible_star_copies(const engine::scene::object& parent)
     {
         int n = 0;
-        for (const auto& child : root->children())
+        for (const auto& child : parent.children())
             if (!child->destroyed() && child->active_self() &&
                 (child->name().starts_with("KillStar") || child->name().starts_with("DaysStar")))
                 ++n;
@@ -66,7 +67,7 @@ TEST_F(completed_test, the_texts_tell_a_clean_win_and_a_win_after_humanity_escap
         << saved;
 }
 
-TEST_F(completed_test, report_opens_the_play_throughs_report_above_the_results)
+TEST_F(completed_test, report_opens_the_play_throughs_report_above_the_results_and_their_stars)
 {
     auto g = won_game();
     completed_ui c(*app, *g, std::nullopt, {}, 3, 2, 100'000'000);
@@ -77,6 +78,10 @@ TEST_F(completed_test, report_opens_the_play_throughs_report_above_the_results)
     EXPECT_TRUE(c.report()->is_visible());
     EXPECT_GT(c.report()->sibling_index(), c.sibling_index());
     EXPECT_TRUE(text_of(c.report()->find_child("Window/Verdict")).starts_with("The world ended on day "));
+    // The stars that come while the report is open belong to the results window, under the report.
+    run(6.0f);
+    EXPECT_EQ(visible_star_copies(*c.m_ui), 5);
+    EXPECT_EQ(visible_star_copies(*root), 0) << "no star above the windows";
 }
 
 TEST_F(completed_test, stars_appear_from_one_and_a_half_seconds_then_every_half_second)
@@ -95,7 +100,7 @@ TEST_F(completed_test, stars_appear_from_one_and_a_half_seconds_then_every_half_
     for (const row& r : rows) {
         run(r.at - now, 0.05f);
         now = r.at;
-        EXPECT_EQ(visible_star_copies(), r.stars) << "at " << r.at << " s";
+        EXPECT_EQ(visible_star_copies(*c.m_ui), r.stars) << "at " << r.at << " s";
     }
     // The confirmation waits 2 s.
     EXPECT_TRUE(c.find_child("Cool").active_self());
@@ -110,7 +115,7 @@ TEST_F(completed_test, more_stars_than_places_show_only_the_places_and_the_confi
     EXPECT_FALSE(c.find_child("Cool").active_self());
     run(8.0f);
     EXPECT_TRUE(c.find_child("Cool").active_self());
-    EXPECT_EQ(visible_star_copies(), 6);
+    EXPECT_EQ(visible_star_copies(*c.m_ui), 6);
 }
 
 TEST_F(completed_test, cool_hands_the_stars_to_the_ranks_window_which_adds_one_a_second_and_saves_once)
@@ -126,7 +131,7 @@ TEST_F(completed_test, cool_hands_the_stars_to_the_ranks_window_which_adds_one_a
     click(c.find_child("Cool"));
     ASSERT_NE(c.ranks(), nullptr);
     EXPECT_TRUE(c.destroyed()) << "the completed window goes in the same frame";
-    EXPECT_EQ(visible_star_copies(), 0);
+    EXPECT_EQ(visible_star_copies(*root), 0);
     ranks_ui& r = *c.ranks();
     EXPECT_TRUE(r.m_started);
     EXPECT_TRUE(r.is_visible());

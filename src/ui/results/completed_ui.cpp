@@ -73,24 +73,24 @@ engine::scene::routine completed_helper::confirm_later()
     });
 }
 
-void completed_helper::add_stars(int num0, int num1, object& canvas)
+void completed_helper::add_stars(int num0, int num1, object& window)
 {
     for (auto* set : {&m_stars, &m_stars_days})
         for (const auto& star : *set)
             if (star) star->set_active(false);
-    owner().start_routine(show_stars(num0, num1, canvas));
+    owner().start_routine(show_stars(num0, num1, window));
 }
 
-engine::scene::routine completed_helper::show_stars(int num0, int num1, object& canvas)
+engine::scene::routine completed_helper::show_stars(int num0, int num1, object& window)
 {
     co_await engine::scene::wait_seconds{1.5f};
-    co_await show_set(m_stars, m_stars_copy, num0, canvas);
+    co_await show_set(m_stars, m_stars_copy, num0, window);
     co_await engine::scene::wait_seconds{0.5f};
-    co_await show_set(m_stars_days, m_stars_days_copy, num1, canvas);
+    co_await show_set(m_stars_days, m_stars_days_copy, num1, window);
 }
 
 engine::scene::routine completed_helper::show_set(std::vector<handle<object>>& stars,
-                                                  std::vector<handle<object>>& copies, int n, object& canvas)
+                                                  std::vector<handle<object>>& copies, int n, object& window)
 {
     n = std::clamp(n, 0, static_cast<int>(stars.size()));
     for (const auto& c : copies)
@@ -100,7 +100,8 @@ engine::scene::routine completed_helper::show_set(std::vector<handle<object>>& s
         object* star = stars[static_cast<std::size_t>(i)].get();
         if (!star) continue;
         star->set_active(true);
-        object& copy = star->owner_world().copy(*star, &canvas);
+        object& copy = star->owner_world().copy(*star, &window);
+        copy.set_name(star->name() + "Shown"); // beside the hidden original under the same window
         copies.emplace_back(copy);
         star->set_active(false);
         co_await engine::scene::wait_seconds{0.5f};
@@ -166,8 +167,8 @@ void completed_ui::show(bool recreate)
     base_ui::show(recreate);
     object* ui = m_ui.get();
     if (!ui) return;
-    if (auto* helper = ui->get_component<completed_helper>(); helper && ui->parent())
-        helper->add_stars(m_num_to_add, m_num_to_add_days, *ui->parent());
+    // The copies go on top of this window, so that a window opened later (the report) covers them.
+    if (auto* helper = ui->get_component<completed_helper>()) helper->add_stars(m_num_to_add, m_num_to_add_days, *ui);
 }
 
 void completed_ui::on_cool()

@@ -38,17 +38,17 @@ public:
     void wake() override;
     void start() override;
     // Kill-speed stars 1.5 s after the call, 0.5 s apart, then the day stars 0.5 s after those; each
-    // shown star is a copy under `canvas`, above the windows.
-    void add_stars(int num0, int num1, engine::scene::object& canvas);
+    // shown star is a copy, the last child of `window`.
+    void add_stars(int num0, int num1, engine::scene::object& window);
     // Removes one set of star copies (the day stars when `days` is false, the kill-speed stars when
     // true) and calls on_done at once. `target` and `duration` are accepted for callers' sake.
     void fly_stars(engine::scene::object* target, float duration, std::function<void()> on_done, bool days);
 
 private:
-    engine::scene::routine show_stars(int num0, int num1, engine::scene::object& canvas);
+    engine::scene::routine show_stars(int num0, int num1, engine::scene::object& window);
     engine::scene::routine show_set(std::vector<engine::scene::handle<engine::scene::object>>& stars,
                                     std::vector<engine::scene::handle<engine::scene::object>>& copies, int n,
-                                    engine::scene::object& canvas);
+                                    engine::scene::object& window);
     engine::scene::routine confirm_later();
 };
 
