@@ -142,6 +142,14 @@ TEST_F(scenarios_ui_test, the_cards_are_laid_out_in_the_viewport_in_catalogue_or
         EXPECT_EQ(rect->anchored_position, glm::vec2(grid.centres[i].x, -grid.centres[i].y)) << names[i];
         EXPECT_EQ(rect->size(), grid.card) << names[i];
     }
+    // A desktop window turned wide lays the cards out again, all in one row.
+    ui::set_screen_size({1920, 1080});
+    run(0.1f);
+    const auto* first = list.find_child(entry("nowadays")).get_component<engine::ui::rect_transform>();
+    const auto* last = list.find_child(entry("past")).get_component<engine::ui::rect_transform>();
+    EXPECT_EQ(first->anchored_position.y, last->anchored_position.y);
+    EXPECT_GT(last->anchored_position.x, first->anchored_position.x + 3 * first->size().x);
+    ui::set_screen_size({1080, 1920});
 }
 
 } // namespace
