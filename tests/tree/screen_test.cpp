@@ -251,13 +251,13 @@ TEST_F(tree_screen, its_texts_follow_a_language_switch)
     s.show(0);
     settle();
     ASSERT_EQ(s.m_selected, nullptr);
-    EXPECT_EQ(s.m_description->value, "Choose a storyline");
+    EXPECT_EQ(s.m_description->value, "Tap a disaster on the tree to read its story.");
     const std::string english_title = s.m_branch_title->value;
 
     localization::set_language(localization::language_name::russian);
     frame();
     EXPECT_EQ(s.m_description->value, localization::text("CHOOSE_STORYLINE"));
-    EXPECT_NE(s.m_description->value, "Choose a storyline");
+    EXPECT_NE(s.m_description->value, "Tap a disaster on the tree to read its story.");
     EXPECT_NE(s.m_branch_title->value, english_title);
 
     s.on_select(s.root()->m_position);
@@ -554,7 +554,7 @@ TEST_F(tree_screen, one_branch_centres_its_knob_and_none_shows_an_empty_screen)
     EXPECT_TRUE(s.get_available_nodes().empty());
     EXPECT_EQ(s.pick_node({0, 0}), nullptr);
     EXPECT_FALSE(s.m_slider->owner().active_self());
-    EXPECT_EQ(s.m_description->value, "Choose a storyline");
+    EXPECT_EQ(s.m_description->value, "Tap a disaster on the tree to read its story.");
 }
 
 } // namespace
