@@ -137,7 +137,12 @@ void endfall_application::on_victory()
     }
     m_completed_ui = game_screens().completed(
         *this, newly_opened, [this] { on_game_result_ok(); }, stars.kill_speed, stars.days);
-    if (m_completed_ui) m_completed_ui->show(false);
+    if (m_completed_ui) {
+        // The world the game ended stays behind the results, without the bars and buttons of a
+        // game that is over showing through them.
+        if (m_gathering_ui) m_gathering_ui->hide();
+        m_completed_ui->show(false);
+    }
 }
 
 void endfall_application::on_game_result_ok()

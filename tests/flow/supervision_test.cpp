@@ -2,6 +2,8 @@
 // once-only windows, the victory, and the game views' drawing order.
 #include "flow_fixture.hpp"
 
+#include "app/game_types.hpp"
+
 #include "ui/menus/dialogs.hpp"
 
 namespace flow_test {
@@ -194,6 +196,19 @@ TEST_F(victory, a_slower_win_keeps_the_faster_record_and_an_opened_successor_ope
     win(3000);
     EXPECT_FLOAT_EQ(m_app->m_state.find_record("nowadays", 1)->days, 1500);
     EXPECT_EQ(opened, std::nullopt);
+}
+
+TEST_F(victory, the_results_show_over_the_world_without_the_planet_screens_bars_and_buttons)
+{
+    endfall::register_game_screens(); // the real planet screen, whose bars would show through
+    start();
+    start_first_scenario();
+    ASSERT_TRUE(shown("gathering/GoEvolving1"));
+    state().m_people_pray_dialog_showen = true; // an empty world would pray first
+    win(3000);
+    EXPECT_TRUE(shown("completed"));
+    EXPECT_FALSE(shown("gathering/GoEvolving1"));
+    EXPECT_FALSE(shown("gathering"));
 }
 
 TEST_F(victory, without_a_results_window_the_player_is_back_on_the_start_menu)
