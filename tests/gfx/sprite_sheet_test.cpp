@@ -207,7 +207,8 @@ TEST_F(sprite_files, pictures_decoded_on_demand_are_sized_by_their_header_until_
     EXPECT_EQ(cut->width(), 64) << "the checkerboard's size once the pixels failed";
 
     EXPECT_EQ(at_once->width(), 8);
-    EXPECT_TRUE(at_once->holds_pixels()) << "with the switch off, asking the size waits for the decoding";
+    EXPECT_FALSE(at_once->is_fallback());
+    EXPECT_TRUE(at_once->holds_pixels()) << "with the switch off, whether it is whole waits for the worker's decoding";
 }
 
 TEST_F(sprite_files, a_raw_picture_loads_before_a_png_of_the_name_and_a_damaged_one_shows_the_fallback)
@@ -249,6 +250,29 @@ TEST_F(sprite_files, a_raw_picture_loads_before_a_png_of_the_name_and_a_damaged_
         EXPECT_TRUE(t->is_fallback()) << c.why;
         EXPECT_EQ(t->width(), 64) << c.why;
     }
+}
+
+TEST_F(sprite_files, a_sheet_takes_its_size_from_the_header_without_waiting_for_the_pixels)
+{
+    write("sprites/sheet.png", png(40, 20));
+    write("sprites/sheet.sprites", "a 0 0 10 10\nb 30 10 10 10\n");
+    const auto b = load_sprite("sprites/sheet/b");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->texture->holds_pixels()) << "the sheet waited for its picture's decoding";
+    EXPECT_EQ(glm::ivec2(b->texture->width(), b->texture->height()), glm::ivec2(40, 20));
+    EXPECT_EQ(b->uv_rect(), glm::vec4(0.75f, 0, 0.25f, 0.5f));
+    EXPECT_FALSE(b->texture->is_fallback());
+    EXPECT_TRUE(b->texture->holds_pixels());
+    EXPECT_EQ(b->texture->width(), 40);
+
+    // A header that reads over pixels that do not: the names stay, the fallback shows once decoded.
+    const std::string whole = png(128, 64);
+    write("sprites/cut.png", whole.substr(0, whole.size() / 2));
+    write("sprites/cut.sprites", "a 0 0 10 10\n");
+    const auto a = load_sprite("sprites/cut/a");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->texture->is_fallback());
+    EXPECT_EQ(a->texture->width(), 64);
 }
 
 TEST(mip_chain, halves_down_to_one_pixel_averaging_each_2x2_and_repeating_an_odd_edge)

@@ -157,14 +157,14 @@ std::shared_ptr<const sprite_sheet> load_sprite_sheet(std::string_view path)
         std::vector<sprite_list_error> errors;
         try {
             // Against a missing picture no rectangle can be checked: accept any, keep the names.
-            const int limit = sheet->texture->is_fallback() ? (1 << 24) : 0;
+            const int limit = sheet->texture->is_known_fallback() ? (1 << 24) : 0;
             listed = parse_sprite_list(res::read(path, {".sprites"}), limit ? limit : w, limit ? limit : h, errors);
         } catch (const res::missing_resource& missing) {
             log::error(std::string("sprites: ") + missing.what());
         }
         for (const auto& error : errors)
             log::error(std::string(path) + ".sprites:" + std::to_string(error.line) + ": " + error.message);
-        if (sheet->texture->is_fallback()) {
+        if (sheet->texture->is_known_fallback()) {
             // Keep the names so lookups still succeed; each shows the whole checkerboard.
             for (auto& s : listed) s.pixels = rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
         }

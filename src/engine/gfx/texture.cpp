@@ -211,7 +211,8 @@ std::shared_ptr<texture> load_texture(std::string_view asked, const texture_opti
                 made = std::make_shared<texture>(std::async(std::launch::deferred, std::move(decode)).share(),
                                                  error_prefix, options, name, width, height);
             else
-                made = std::make_shared<texture>(in_background(std::move(decode)), error_prefix, options, name);
+                made = std::make_shared<texture>(in_background(std::move(decode)), error_prefix, options, name, width,
+                                                 height);
         } else {
             log::error(error_prefix + reason);
         }

@@ -7,6 +7,7 @@
 #include "engine/gfx/gpu_resource.hpp"
 #include "engine/gfx/image.hpp"
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -37,8 +38,9 @@ public:
     texture(image picture, texture_options options, std::string name);
     // The picture of a resource, being decoded: `name` is the resource path it can be read from
     // again. A decoding that fails is logged when it is first waited for.
-    // A decoding put off until the pixels are asked for (decode_pictures_on_demand) comes with the
-    // size its file's header gives, so that the size is known without decoding.
+    // A PNG comes with the size its file's header gives, so that the size is known without waiting
+    // for the decoding (a sprite sheet's rectangles need only the size), or without decoding at all
+    // when it is put off until the pixels are asked for (decode_pictures_on_demand).
     texture(std::shared_future<decoded_picture> decoding, std::string error_prefix, texture_options options,
             std::string name, int header_width = 0, int header_height = 0);
 
@@ -58,12 +60,16 @@ public:
     }
     const texture_options& options() const { return m_options; }
     const std::string& name() const { return m_name; }
-    // A picture whose decoding is put off counts as whole until its pixels are decoded.
+    // A picture whose decoding is put off counts as whole until its pixels are decoded; one being
+    // decoded on a worker is waited for.
     bool is_fallback() const
     {
-        if (!put_off()) ready();
+        if (!put_off() || !deferred()) ready();
         return m_fallback;
     }
+    // Whether it shows the fallback already known (a missing picture, a refused header), without
+    // waiting for a decoding whose size the header gave.
+    bool is_known_fallback() const { return put_off() ? false : is_fallback(); }
 
     void set_options(const texture_options& options);
     void replace(image picture); // new pixels (a glyph atlas that grew, a generated picture)
@@ -77,6 +83,10 @@ private:
     // The picture once decoding is done (width and height stay known after the pixels are let go).
     const image& ready() const;
     bool put_off() const { return m_header_width > 0 && m_decoding.valid(); }
+    bool deferred() const
+    {
+        return m_decoding.valid() && m_decoding.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+    }
 
     // Mutable: decoding finishes, and pixels are let go and decoded again, behind const accessors
     // (all on the main thread).
