@@ -346,6 +346,23 @@ TEST_F(gathering, population_date_and_escape_bar_read_the_game)
     EXPECT_EQ(screen->m_dead_speed_text->value, "");
 }
 
+// A window that pauses a continued game on its first frame (the prayer) leaves the game's own
+// figures on screen, not the template's.
+TEST_F(gathering, the_figures_read_the_game_while_it_is_paused)
+{
+    start();
+    endfall::game_data& data = running->get_game_data();
+    running->pause();
+    data.m_population = 5'000'000'001;
+    data.m_num_points = 17;
+    data.m_year = 2031;
+    frame(0);
+    EXPECT_EQ(screen->m_population_text->value, "5 000 000 001");
+    EXPECT_EQ(screen->m_num_points_text->value, "17");
+    EXPECT_EQ(screen->find_child("DayPanel/YY").get_component<ui::text>()->value, "2031");
+    EXPECT_FALSE(screen->m_death_rate_text->value.empty());
+}
+
 TEST_F(gathering, the_buttons_reach_the_controller_and_the_event_windows)
 {
     start();

@@ -210,6 +210,9 @@ void gathering_ui::tick_it(float dt)
     if (!is_visible()) return;
     // Before the pause test: Space also resumes.
     handle_keys();
+    // The figures follow the game while it is paused too: a window that pauses a continued game
+    // on its first frame (the prayer) must not leave the template's figures on screen.
+    tick_readouts();
     if (m_game->is_paused()) return;
     tick_death_rate(s);
     tick_points_limit();
@@ -217,20 +220,25 @@ void gathering_ui::tick_it(float dt)
     tick_ambient_sounds(s);
     tick_camera_drag();
     tick_debug_readouts();
-    tick_population();
     tick_spawn();
     project_points();
     age_points(s);
     if (m_game->get_game_data().m_num_points < m_game->m_gathering_limit) m_time += s * m_spawn_rate;
     fly_points(s);
+    tick_taps();
+    tick_spin();
+}
+
+void gathering_ui::tick_readouts()
+{
+    tick_population();
     if (m_num_points_text && m_shown_points != m_game->get_game_data().m_num_points) {
         m_shown_points = m_game->get_game_data().m_num_points;
         m_num_points_text->value = std::to_string(m_shown_points);
     }
     m_escape_progress->fill_amount = math::saturate(m_game->get_escaping_progress());
-    tick_taps();
-    tick_spin();
     tick_date();
+    if (m_shown_rate < 0) tick_death_rate(0); // the first figure, before any time has passed
 }
 
 void gathering_ui::pause_for_window()

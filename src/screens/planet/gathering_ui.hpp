@@ -191,6 +191,8 @@ private:
     void tick_death_rate(float s);
     void tick_camera_drag();
     void tick_debug_readouts();
+    // Population, points, escape bar, date and the first death rate: every frame, paused or not.
+    void tick_readouts();
     void tick_population();
     void tick_spawn();
     void project_points();
