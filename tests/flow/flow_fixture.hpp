@@ -26,17 +26,13 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 namespace flow_test {
 
 class flow_fixture : public testing::Test {
 protected:
-    // A data directory of this process's own: ctest runs test executables at once, and other
-    // worktrees run theirs on the same machine.
+    // Under testing::TempDir(), which is the test program's own folder (tests/support).
     explicit flow_fixture(const char* data_directory = "endfall_flow_test")
-        : m_data(std::filesystem::path(testing::TempDir()) /
-                 (data_directory + std::string("_") + std::to_string(::getpid())))
+        : m_data(std::filesystem::path(testing::TempDir()) / data_directory)
     {
         std::filesystem::remove_all(m_data);
         std::filesystem::create_directories(m_data);
